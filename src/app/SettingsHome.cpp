@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "about/Readme.h"
 #include "app/Platform.h"
 #include "settings/FileAccess.h"
 #include "settings/Settings.h"
@@ -80,17 +81,36 @@ bool SettingsBesideProgram(const ProgramDirAccess& access) {
   return !access.iniExists || access.iniWritable;
 }
 
+bool InstalledLayout(const fs::path& programDir) {
+  std::error_code error;
+  if (programDir.filename() != "bin") return false;
+  // Program and guide side by side are a portable folder, whatever its name.
+  if (fs::exists(programDir / kReadmeName, error)) return false;
+  return fs::is_regular_file(programDir.parent_path() / "share" / "kirimo" / kReadmeName, error);
+}
+
 fs::path ChooseSettingsDir(const SettingsLocation& location) {
   const fs::path programDir = location.ExecutableDir();
-  const ProgramDirAccess access = ProbeProgramDir(programDir);
-  if (SettingsBesideProgram(access)) return programDir;
+  // An installed copy never writes beside itself, even where it could (run
+  // by root, or installed into a prefix of the user's own): a shared program
+  // directory is no place for one user's memos.
+  const bool installed = InstalledLayout(programDir);
+  ProgramDirAccess access;
+  std::error_code error;
+  if (installed)
+    access.iniExists = fs::exists(IniIn(programDir), error);
+  else
+    access = ProbeProgramDir(programDir);
+  if (!installed && SettingsBesideProgram(access)) return programDir;
 
   const fs::path userDir = location.UserConfigDir();
   // Without a place of its own the program stays where it was: its writes
   // fail there as they would have anyway, and each failure is reported.
   if (userDir.empty()) return programDir;
-  std::error_code error;
   fs::create_directories(userDir, error);
+  // A file left beside the program (by a copy that wrote there, or made
+  // read-only) gives a new one its first content, so that its memos stay
+  // readable.
   if (access.iniExists && !fs::exists(IniIn(userDir), error)) {
     const settings::files::ReadResult old = settings::files::ReadFileBytes(IniIn(programDir));
     // Whole or not at all: the writer replaces through a temporary file.

@@ -1,9 +1,10 @@
 #pragma once
-// Where Kirim.ini lives. Beside the program, as designed, wherever that can
-// work: a portable copy in a user's folder, a USB stick, a build tree. An
-// installed copy (/usr/bin, C:\Program Files) cannot write there, and every
-// memo entered would be lost; it keeps the file in the user's own
-// configuration directory instead.
+// Where Kirim.ini lives. Beside the program, as designed, for a portable
+// copy: a folder of the user's, a USB stick, a build tree. An installed copy
+// (<prefix>/bin/kirimo with its guide in <prefix>/share/kirimo/) keeps the
+// file in the user's own configuration directory, as installed programs do,
+// and so does a portable copy that cannot write beside itself, where every
+// memo entered would be lost.
 
 #include <filesystem>
 
@@ -29,6 +30,11 @@ ProgramDirAccess ProbeProgramDir(const std::filesystem::path& dir);
 // but cannot be read: start-up then says so and writes nothing, where a
 // fresh file elsewhere would hide the memos and start another stamp.
 bool SettingsBesideProgram(const ProgramDirAccess& access);
+
+// Whether the program directory is an installed copy's: a `bin` directory
+// whose `../share/kirimo/` holds the user guide, and no guide beside the
+// program.
+bool InstalledLayout(const std::filesystem::path& programDir);
 
 // The directory for this run's Kirim.ini. When it is the user's, it is made
 // if missing, and a read-only Kirim.ini beside the program gives a new one

@@ -1,5 +1,6 @@
-// Where Kirim.ini lives: beside the program wherever it can be written
-// there, else in the user's own configuration directory; chosen once per
+// Where Kirim.ini lives: beside a portable program wherever it can be
+// written there; for an installed copy, and a portable one that cannot write
+// beside itself, in the user's own configuration directory; chosen once per
 // run.
 
 #include <QPushButton>
@@ -139,6 +140,69 @@ TEST_F(SettingsHomeTest, ChoiceIsFixedForTheRun) {
       boxes.texts(),
       std::vector<QString>{QStringLiteral("リセット時ＩＮＩファイルに書き込みできませんでした")});
   EXPECT_FALSE(fs::exists(location.userDir));
+}
+
+// Installed is a matter of the layout, <prefix>/bin with the guide in
+// <prefix>/share/kirimo, not of whether the directory can be written: run
+// by root, or from a prefix in the user's home, it could always write.
+TEST_F(SettingsHomeTest, InstalledLayoutKeepsKirimIniInTheUsersDirectoryPortableBesideItself) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> guides;  // relative to the tree's root
+    const char* programDir;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"installed into a prefix the user can write",
+       {"share/kirimo/Kirimo_Readme.txt"},
+       "bin",
+       true},
+      {"a portable folder", {"app/Kirimo_Readme.txt"}, "app", false},
+      {"a portable folder named bin", {"bin/Kirimo_Readme.txt"}, "bin", false},
+      {"guide beside and shared too",
+       {"bin/Kirimo_Readme.txt", "share/kirimo/Kirimo_Readme.txt"},
+       "bin",
+       false},
+      {"a bin without the shared guide", {}, "bin", false},
+      {"the shared guide but no bin", {"share/kirimo/Kirimo_Readme.txt"}, "app", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tree;
+    for (const char* guide : c.guides) {
+      fs::create_directories((tree.path() / guide).parent_path());
+      WriteBytes(tree.path() / guide, "guide\r\n");
+    }
+    const fs::path programDir = tree.path() / c.programDir;
+    fs::create_directories(programDir);
+    EXPECT_EQ(InstalledLayout(programDir), c.installed);
+    location.dir = programDir;
+    Start();
+    CloseMain();
+    main.reset();
+    const fs::path expected = c.installed ? userIni() : programDir / "Kirim.ini";
+    EXPECT_NE(ReadBytes(expected).find("HIDUKE="), std::string::npos);
+    EXPECT_EQ(fs::exists(programDir / "Kirim.ini"), !c.installed);
+    fs::remove_all(location.userDir);
+  }
+}
+
+// A copy installed before it kept its settings in the user's directory
+// wrote them beside itself: its memos come along.
+TEST_F(SettingsHomeTest, InstalledCopyTakesTheFileItOnceWroteBesideItself) {
+  TempDir tree;
+  fs::create_directories(tree.path() / "share" / "kirimo");
+  WriteBytes(tree.path() / "share" / "kirimo" / "Kirimo_Readme.txt", "guide\r\n");
+  location.dir = tree.path() / "bin";
+  fs::create_directories(location.dir);
+  const std::string before = "[MyData]\r\nFUKKI=30\r\nHIDUKE=01/02/03/04:05\r\n";
+  WriteBytes(location.dir / "Kirim.ini", before);
+  Start();
+  EXPECT_EQ(ctx().state.installStamp, u"01/02/03/04:05");
+  EXPECT_EQ(ctx().state.autoReturnSeconds, 30);
+  CloseMain();
+  EXPECT_EQ(ReadBytes(location.dir / "Kirim.ini"), before);
+  EXPECT_NE(ReadBytes(userIni()).find("FUKKI=30\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -236,9 +236,9 @@ void FrmMain::BuildMenus() {
   // Items that can carry a check mark.
   for (QAction* a : window.mnuFukki) a->setCheckable(true);
   for (QAction* a : window.mnuTime) a->setCheckable(true);
-  for (QAction* a : {window.mnuWindowHyouji, window.mnuWindowHihyouji, ctx_.ui.lock.mnuPass,
-                     ctx_.ui.lock.mnuFusei})
-    a->setCheckable(true);
+  // The two show-on-title-click items are a pair that is enabled in turn,
+  // never checked.
+  for (QAction* a : {ctx_.ui.lock.mnuPass, ctx_.ui.lock.mnuFusei}) a->setCheckable(true);
 }
 
 // Every button and menu item and the command it starts, in the order of

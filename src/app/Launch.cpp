@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QSessionManager>
 #include <QTimer>
@@ -10,7 +11,10 @@
 #include "app/AppContext.h"
 #include "app/EndSignals.h"
 #include "app/FrmMain.h"
+#include "app/Startup.h"
 #include "app/Version.h"
+#include "app/WindowHints.h"
+#include "window/FloatingWindow.h"
 
 // Resources of a static library are registered by hand.
 static void InitTranslationResources() { Q_INIT_RESOURCE(translations); }
@@ -49,20 +53,47 @@ namespace {
 // managers put the client area where the frame was asked for, since the
 // frame is not known before the window is mapped; the window would then
 // creep by its frame at every start. Once the frame is known, it is moved
-// where start-up placed it (once: later moves are the user's).
-void KeepFramePlaced(QWidget* window, QPoint placed) {
+// where start-up placed it (once: later moves are the user's), and start-up
+// finishes what needs the frame.
+void KeepFramePlaced(AppContext& ctx, QWidget* window, QPoint placed) {
   auto* watch = new QTimer(window);
   watch->setInterval(25);
   auto tries = std::make_shared<int>(0);
-  QObject::connect(watch, &QTimer::timeout, window, [window, watch, placed, tries] {
+  QObject::connect(watch, &QTimer::timeout, window, [&ctx, window, watch, placed, tries] {
     const bool frameKnown = window->frameGeometry() != window->geometry();
     if (frameKnown || ++*tries > 200) {
       watch->deleteLater();
       if (frameKnown && window->pos() != placed) window->move(placed);
+      PlaceMainFrame(ctx);
     }
   });
   watch->start();
 }
+
+// The desktop raises the main window when it first activates it, which may
+// come after start-up has put a floating window opened at start-up over
+// it: the floating window comes up again then (once: later activations are
+// the user's clicks).
+class RaiseFloatingOnFirstActivation : public QObject {
+ public:
+  explicit RaiseFloatingOnFirstActivation(AppContext& ctx, QWidget* main)
+      : QObject(main), ctx_(ctx) {
+    main->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      watched->removeEventFilter(this);
+      RaiseFloatingWindow(ctx_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  AppContext& ctx_;
+};
 
 }  // namespace
 
@@ -72,6 +103,8 @@ void ConfigureApplication() {
   // The desktop entry's name: desktops match the windows and the tray icon
   // to the installed entry and its icon by it.
   QGuiApplication::setDesktopFileName(QStringLiteral("jp.kirimo.Kirimo"));
+  // No window manager offers to resize, minimise or maximise its windows.
+  InstallFixedWindowHints(qApp);
   // The program hides in the tray; only the end command ends it.
   QApplication::setQuitOnLastWindowClosed(false);
   // Kirimo is a Japanese program on every system.
@@ -93,7 +126,8 @@ std::unique_ptr<FrmMain> StartProgram(AppContext& ctx) {
                    [&ctx](QSessionManager&) { MainFormQueryUnload(ctx); });
   const QPoint placed = frmMain->pos();
   frmMain->show();
-  KeepFramePlaced(frmMain.get(), placed);
+  KeepFramePlaced(ctx, frmMain.get(), placed);
+  new RaiseFloatingOnFirstActivation(ctx, frmMain.get());
   return frmMain;
 }
 

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <string>
 
+#include "app/WindowHints.h"
+
 #if defined(Q_OS_LINUX)
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -51,6 +53,9 @@ MsgAnswer QtMessageBoxes::Show(const QString& text, MsgIcon icon, MsgButtons but
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
+  // Fixed in size, with nothing to minimise or maximise, as every window
+  // of the program.
+  box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   if (systemModal) {
     // Nothing of ours is on screen yet, so the box must not hide behind
     // the window the user is working in.
@@ -203,6 +208,8 @@ void QtWindowStacking::SetTopmost(QWidget* window, bool on) {
     // without acting on it, so that a later show does not undo the change.
     handle->setFlag(Qt::WindowStaysOnTopHint, on);
     window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    // Qt has written its own window manager hints with the new flags.
+    ApplyFixedWindowHints(window);
   } else {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, on);  // not shown yet: nothing to re-create
   }
@@ -224,7 +231,13 @@ void QtWindowStacking::BringToForeground(QWidget* window) {
 }
 
 void QtWindowStacking::Raise(QWidget* window) {
-  if (window->isVisible()) window->raise();
+  if (!window->isVisible()) return;
+  window->raise();
+  // No window of ours comes over a box that waits for an answer (a timer
+  // can open or raise one meanwhile): it would hide the buttons, and the
+  // box keeps the mouse from moving it away.
+  QWidget* waiting = QApplication::activeModalWidget();
+  if (waiting && waiting != window && waiting->isVisible()) waiting->raise();
 }
 
 bool QtWindowStacking::StartSystemMove(QWidget* window) {

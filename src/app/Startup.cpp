@@ -107,15 +107,28 @@ void MakeInstallStamp(AppContext& ctx, const SettingsAccess& settings) {
     s.installStamp = std::move(stored);
 }
 
+// The top-left corner that centres a window of `size` on the primary screen,
+// as the design centres it: in twips, the top first.
+QPoint CentredOnScreen(const QSize& size) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const double top = (PixelsToTwips(area.height()) - PixelsToTwips(size.height())) / 2;
+  const double left = (PixelsToTwips(area.width()) - PixelsToTwips(size.width())) / 2;
+  return area.topLeft() + QPoint(TwipsToPixels(left), TwipsToPixels(top));
+}
+
 // Step 5.
 void PlaceMainWindow(AppContext& ctx, const SettingsAccess& settings) {
   QWidget* w = ctx.windows.frmMain;
   // The design's height and width include the frame. Qt knows the frame once
   // the native window exists (on some desktops only once it is mapped); the
-  // size without it is close enough for centring before that.
+  // size without it serves until then, and the frame is placed again once
+  // it is known (PlaceMainFrame).
   w->winId();
+  const bool frameKnown = w->frameGeometry() != w->geometry();
   const QSize size =
       w->frameGeometry().size().isEmpty() ? w->sizeHint() : w->frameGeometry().size();
+  using Placement = StartupRecord::FramePlacement;
   if (ctx.state.firstStartDone != 0) {
     // Shutdown saves where the window is under each key that start-up has
     // come to: a stored position that cannot be used is replaced, so that
@@ -138,17 +151,16 @@ void PlaceMainWindow(AppContext& ctx, const SettingsAccess& settings) {
     };
     w->move(position(u"LEFT"), w->y());
     w->move(w->x(), position(u"TOP"));
+    // A place the user can still reach stays, even partly off the screen;
+    // one from a larger or a since unplugged screen is brought back, and
+    // its frame fitted once known. The title bar is the grip.
+    if (KeepWithinReach(w, QRect(w->pos(), size), kGripPixels) && !frameKnown)
+      ctx.startup.framePlacement = Placement::kFit;
   } else {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    const double top = (PixelsToTwips(screenSize.height()) - PixelsToTwips(size.height())) / 2;
-    const double left = (PixelsToTwips(screenSize.width()) - PixelsToTwips(size.width())) / 2;
-    w->move(TwipsToPixels(left), TwipsToPixels(top));
+    w->move(CentredOnScreen(size));
     ctx.startup.positionKeysToSave = 2;
+    if (!frameKnown) ctx.startup.framePlacement = Placement::kCentre;
   }
-  // A position from a larger or a since unplugged screen, or a window taller
-  // than a scaled-up screen, must still leave the title bar within reach.
-  KeepOnScreen(w, QRect(w->pos(), size));
 }
 
 // Steps 6 (the password part) to 8; false when the user closed the password
@@ -361,6 +373,21 @@ void EndProgram(AppContext& ctx) {
   ctx.windows.ending = true;
   UnloadOtherWindows(ctx);
   if (ctx.windows.frmMain) ctx.windows.frmMain->close();
+}
+
+void PlaceMainFrame(AppContext& ctx) {
+  QWidget* w = ctx.windows.frmMain;
+  if (!w) return;
+  using Placement = StartupRecord::FramePlacement;
+  const QRect frame = w->frameGeometry();
+  if (ctx.startup.framePlacement == Placement::kCentre)
+    w->move(CentredOnScreen(frame.size()));
+  else if (ctx.startup.framePlacement == Placement::kFit)
+    KeepInside(w, frame);
+  ctx.startup.framePlacement = Placement::kNone;
+  // A floating window opened at start-up was shown before the main window,
+  // which has come over it since.
+  RaiseFloatingWindow(ctx);
 }
 
 }  // namespace kirimo

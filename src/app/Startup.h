@@ -23,6 +23,12 @@ void MainFormQueryUnload(AppContext& ctx);
 // Unloads the other windows and ends the event loop.
 void MainFormUnload(AppContext& ctx);
 
+// Once the main window is shown and its frame known (or no frame will be
+// told): centres the frame at the first start, fits the frame of a window
+// brought back on screen, and brings a floating window opened at start-up
+// above the main window.
+void PlaceMainFrame(AppContext& ctx);
+
 // The end command (cmdEnd, mnuEnd): the other windows go first, so the
 // floating window's unload is saved as closed, then the main window closes.
 void EndProgram(AppContext& ctx);

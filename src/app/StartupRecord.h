@@ -27,6 +27,11 @@ struct StartupRecord {
   // The directory of this run's Kirim.ini, chosen by the run's first access
   // (start-up's) and kept for the whole run.
   std::filesystem::path settingsHome;
+  // What start-up still has to do to the main window's place once its frame
+  // is known (it is not before the window is shown): centre the frame at
+  // the first start, or fit the frame of a window brought back on screen.
+  enum class FramePlacement { kNone, kCentre, kFit };
+  FramePlacement framePlacement = FramePlacement::kNone;
   // Shutdown has run (the close box, the end command, a logout); it runs
   // once.
   bool shutdownDone = false;

@@ -85,6 +85,10 @@ void CentreFloatingWindow(QWidget* window) {
   window->move(area.x() + TwipsToPixels(left), window->y());
 }
 
+void RaiseFloatingWindow(AppContext& ctx) {
+  if (FrmWindow* window = FindFloatingWindow(ctx)) ctx.services.stacking.Raise(window);
+}
+
 void PopupWindowMenu(AppContext& ctx) {
   if (ctx.state.entryDialogOpen || !ctx.ui.window.mnuWindow) return;
   ctx.ui.window.mnuWindow->exec(QCursor::pos());

@@ -28,6 +28,9 @@ void SetFloatingWindowText(AppContext& ctx, const QString& text);
 QString FloatingWindowText(AppContext& ctx);
 // Centres a window on its screen: the top first, then the left.
 void CentreFloatingWindow(QWidget* window);
+// Puts the open floating window above the program's other windows (never
+// above a message box).
+void RaiseFloatingWindow(AppContext& ctx);
 // Pops up the main window's "ウインドウ" menu at the mouse, unless the entry
 // dialog is open.
 void PopupWindowMenu(AppContext& ctx);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/Twips.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
+#include "window/Clock.h"
 #include "window/FloatingWindow.h"
 #include "window/Placement.h"
 #include "window/Topmost.h"
@@ -134,8 +136,9 @@ void FrmWindow::Form_Load() {
       resize(width(), UsableLength(read(u"HEIGHT")).value_or(TwipsToPixels(kDefaultHeight)));
     }
     // A place stored on a larger or a since unplugged screen is brought
-    // back within reach.
-    KeepOnScreen(this, geometry());
+    // back within reach; one the user can still take hold of stays, even
+    // partly off the screen or under a panel. Any part of it is its grip.
+    KeepWithinReach(this, geometry(), height());
     ApplyWindowTopmost(ctx_);
     s.windowOpen = 1;
     ApplyFontSize(ctx_);
@@ -157,6 +160,14 @@ void FrmWindow::Form_Unload() {
   EnableWindowClose(ctx_, false);
   s.memoShown = false;
   s.windowOpen = 0;
+  // Closed by a command, by the desktop (Alt+F4) or at start-up, the clock
+  // is no longer shown: its button must say so, and the next start must not
+  // open it again. Only the program's end keeps it on for the next start.
+  if (!ctx_.windows.ending) {
+    SetTextFlag(s.clockOn, false);
+    if (QPushButton* cmdTime = ctx_.ui.window.cmdTime)
+      cmdTime->setText(QString::fromUtf16(kClockOffCaption.data(), kClockOffCaption.size()));
+  }
   // A place that cannot be stored is said so: the next start would put the
   // window somewhere else.
   const QRect g = geometry();
@@ -205,8 +216,11 @@ void FrmWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void FrmWindow::StartMove() {
   moving_ = true;
-  // Where the desktop cannot move the window itself, it follows the mouse.
-  movingByHand_ = !ctx_.services.stacking.StartSystemMove(this);
+  // The desktop's own move ends with the left button only: started for
+  // another, it would keep the window stuck to the mouse after that button
+  // is up. Those buttons, and desktops that cannot move the window, have it
+  // follow the mouse while the button is held.
+  movingByHand_ = pressed_ != Qt::LeftButton || !ctx_.services.stacking.StartSystemMove(this);
 }
 
 FrmWindow* FindFloatingWindow(AppContext& ctx) {

@@ -51,6 +51,24 @@ QPoint PlaceInside(const QRect& window, const QList<QRect>& areas) {
                 Clamp(window.y(), window.height(), best->y(), best->height()));
 }
 
+bool WithinReach(const QRect& window, int gripHeight, const QList<QRect>& screens) {
+  const QRect strip(window.x(), window.y(), window.width(),
+                    std::clamp(gripHeight, 1, std::max(1, window.height())));
+  const int wide = std::min(kGripPixels, strip.width());
+  const int high = std::min(kGripPixels, strip.height());
+  for (const QRect& screen : screens) {
+    const QRect part = strip.intersected(screen);
+    if (!part.isEmpty() && part.width() >= wide && part.height() >= high) return true;
+  }
+  return false;
+}
+
+QList<QRect> ScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas.append(screen->geometry());
+  return areas;
+}
+
 QList<QRect> AvailableScreenAreas() {
   QList<QRect> areas;
   for (const QScreen* screen : QGuiApplication::screens())
@@ -58,10 +76,25 @@ QList<QRect> AvailableScreenAreas() {
   return areas;
 }
 
-void KeepOnScreen(QWidget* window, const QRect& outer) {
-  // A Wayland compositor neither tells nor takes a window's place: what is
-  // stored stays as it is.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+namespace {
+
+// A Wayland compositor neither tells nor takes a window's place: what is
+// stored stays as it is.
+bool PlacesKnown() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+}  // namespace
+
+bool KeepWithinReach(QWidget* window, const QRect& outer, int gripHeight) {
+  if (!PlacesKnown()) return false;
+  const QList<QRect> screens = ScreenAreas();
+  // Without a screen there is nothing to measure against.
+  if (screens.isEmpty() || WithinReach(outer, gripHeight, screens)) return false;
+  KeepInside(window, outer);
+  return true;
+}
+
+void KeepInside(QWidget* window, const QRect& outer) {
+  if (!PlacesKnown()) return;
   const QPoint place = PlaceInside(outer, AvailableScreenAreas());
   if (place != outer.topLeft()) window->move(window->pos() + (place - outer.topLeft()));
 }

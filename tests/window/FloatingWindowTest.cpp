@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "WindowFixture.h"
+#include "window/Placement.h"
 
 namespace kirimo::testing {
 namespace {
@@ -75,7 +76,10 @@ TEST_F(FloatingWindowTest, WindowThatWouldBeOutOfReachOpensWithinReach) {
       {"far beyond any screen",
        "LEFT=1E+30\r\nTOP=-1E+30\r\nWIDTH=3000\r\nHEIGHT=495\r\n",
        {12000 - 3000, 0, 3000, 495}},
-      {"partly over the edge", WindowKeys({10500, 300, 3000, 495}), {9000, 300, 3000, 495}},
+      // Left where the user put it while a grip of it is on the screen.
+      {"partly over the edge", WindowKeys({10500, 300, 3000, 495}), {10500, 300, 3000, 495}},
+      {"a sliver over the edge", WindowKeys({12000 - 150, 300, 3000, 495}), {9000, 300, 3000, 495}},
+      {"partly above the top", WindowKeys({300, -150, 3000, 495}), {300, -150, 3000, 495}},
       {"usable",
        WindowKeys({11985 - 3000, 11985 - 495, 3000, 495}),
        {11985 - 3000, 11985 - 495, 3000, 495}},
@@ -155,10 +159,21 @@ TEST_F(FloatingWindowTest, RightClickPopsUpTheWindowMenuUnlessTheEntryDialogIsOp
   // A press without movement is no move yet.
   EXPECT_TRUE(stacking.systemMoves.empty());
 
-  // A right press that moves past the drag distance moves the window.
-  Press(Qt::RightButton, QPoint(10, 10));
-  MoveMouse(QPoint(40, 10));
-  EXPECT_EQ(stacking.systemMoves.size(), 1u);
+  // A right press that moves past the drag distance moves the window, by
+  // hand: the desktop's move would wait for a left release and keep the
+  // window stuck to the mouse after the right button is up.
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    const Twips before = WindowTwips();
+    Press(button, QPoint(10, 10));
+    MoveMouse(QPoint(40, 10));
+    Release(button, QPoint(10, 10));
+    EXPECT_TRUE(stacking.systemMoves.empty());
+    EXPECT_EQ(WindowTwips().left, before.left + 30 * 15);
+    // Released, it stays put however the mouse moves on.
+    MoveMouse(QPoint(90, 40));
+    EXPECT_EQ(WindowTwips().left, before.left + 30 * 15);
+  }
+  EXPECT_EQ(popups, 2);
 
   Find("cmdMemo7")->click();  // an empty slot: the entry dialog opens
   ASSERT_TRUE(ctx().state.entryDialogOpen);
@@ -238,6 +253,69 @@ TEST_F(FloatingWindowTest, WindowCloseLeavesTheClockOffWhateverOpenedTheWindow) 
   }
 }
 
+// The clock button says the clock is shown only while it is: a window
+// closed at start-up (show-on-title-click off) or by the desktop (Alt+F4)
+// switches it off, and the next start does not open it again.
+TEST_F(FloatingWindowTest, ClockButtonTellsTheTruthHoweverTheWindowCloses) {
+  struct Case {
+    const char* name;
+    const char* showOnTitleClick;
+    bool closedByTheDesktop;
+  };
+  for (const Case c :
+       {Case{"closed at start-up", "", false}, Case{"closed by the desktop", "t", true}}) {
+    SCOPED_TRACE(c.name);
+    SetIni(std::string("[MyData]\r\nTIMECASE=a\r\nTIMEFLAG=t\r\nWINHYOUJI=") + c.showOnTitleClick +
+           "\r\n");
+    Start();
+    if (c.closedByTheDesktop) {
+      ASSERT_NE(Window(), nullptr);
+      EXPECT_EQ(Find("cmdTime")->text(), kClockOn);
+      Window()->close();
+    }
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(Find("cmdTime")->text(), kClockOff);
+    EXPECT_EQ(ctx().state.clockOn, u"");
+    CloseMain();
+    EXPECT_NE(iniBytes().find("TIMEFLAG=\r\n"), std::string::npos) << iniBytes();
+    main.reset();
+    // Nor does the first click only change the caption: it shows the clock.
+    Start();
+    Find("cmdTime")->click();
+    EXPECT_NE(Window(), nullptr);
+    EXPECT_EQ(Find("cmdTime")->text(), kClockOn);
+    main.reset();
+  }
+}
+
+// Moved only when out of reach: a grip's width and height of it (of its
+// title bar, for a window that has one) on some screen.
+TEST(PlacementTest, WindowsWithinReachStayOthersComeWhollyInside) {
+  const QList<QRect> screens{QRect(0, 0, 1280, 800)};
+  const QList<QRect> available{QRect(0, 24, 1280, 776)};
+  struct Case {
+    const char* name;
+    QRect window;
+    int grip;
+    bool reachable;
+    QPoint inside;  // where PlaceInside puts it
+  };
+  const Case cases[] = {
+      {"at the corner, beside a panel", {0, 0, 200, 33}, 33, true, {0, 24}},
+      {"mostly past the right edge", {1230, 300, 200, 33}, 33, true, {1080, 300}},
+      {"a sliver past the right edge", {1270, 300, 200, 33}, 33, false, {1080, 300}},
+      {"far below and right", {2000, 1333, 570, 350}, 24, false, {710, 450}},
+      {"title bar above the screen", {100, -340, 570, 350}, 24, false, {100, 24}},
+      {"only the bottom on the screen", {100, -300, 570, 350}, 24, false, {100, 24}},
+      {"title bar on the screen, the rest below", {100, 780, 570, 350}, 24, true, {100, 450}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithinReach(c.window, c.grip, screens), c.reachable);
+    EXPECT_EQ(PlaceInside(c.window, available), c.inside);
+  }
+}
+
 TEST_F(FloatingWindowTest, ShowOnTitleClickSwitchesBothWays) {
   SetIni("[MyData]\r\nWINHYOUJI=t\r\nTIMECASE=a\r\n");
   Start();
@@ -249,11 +327,16 @@ TEST_F(FloatingWindowTest, ShowOnTitleClickSwitchesBothWays) {
   Action("mnuWindowHihyouji")->trigger();
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(ctx().state.titleClickDisplay, u"");
+  // A pair enabled in turn: neither ever shows a check mark.
+  EXPECT_FALSE(Action("mnuWindowHyouji")->isChecked());
+  EXPECT_FALSE(Action("mnuWindowHihyouji")->isChecked());
   EXPECT_EQ(Find("cmdTime")->text(), kClockOff);
   EXPECT_TRUE(Action("mnuWindowHyouji")->isEnabled());
   EXPECT_FALSE(Action("mnuWindowHihyouji")->isEnabled());
 
   Action("mnuWindowHyouji")->trigger();
+  EXPECT_FALSE(Action("mnuWindowHyouji")->isChecked());
+  EXPECT_FALSE(Action("mnuWindowHihyouji")->isChecked());
   EXPECT_EQ(Window(), nullptr);  // not reopened
   EXPECT_EQ(ctx().state.titleClickDisplay, u"t");
   EXPECT_FALSE(Action("mnuWindowHyouji")->isEnabled());

@@ -234,4 +234,153 @@ size_font_and_always_on_top() {
   stop_desktop
 }
 
-journeys+=(clock_formats_drag_and_place recalled_memo_returns_to_the_clock size_font_and_always_on_top)
+# The clock left where it opened, over the main window: at the next start it
+# opens over the main window again, and says so on its button. The two
+# show-on-title-click items take turns and never show a check mark.
+clock_over_the_main_window_at_every_start() {
+  start_desktop over-main
+  start_kirimo
+  local main floating item
+  main=$(wait_window Kirimo)
+  for item in 題名クリック時ウインドウを表示可能にする 題名クリック時ウインドウを表示不可にする 題名クリック時ウインドウを表示可能にする; do
+    menu "ツール" "$item"
+    sleep 0.2
+    for other in 題名クリック時ウインドウを表示可能にする 題名クリック時ウインドウを表示不可にする; do
+      ! checked "menu item" "$other" || fail "'$other' shows a check mark after '$item'"
+    done
+  done
+  click "push button" "日付/時間" Kirimo
+  floating=$(floating_window)
+  sleep 0.3
+  stacked_above "$floating" "$main" || fail "the clock opened under the main window"
+  wmctrl -ic "$main"
+  wait_exit || fail "exit status $?"
+
+  start_kirimo
+  main=$(main_window)
+  floating=$(floating_window)
+  sleep 1
+  stacked_above "$floating" "$main" ||
+    fail "the clock $floating opened under the main window $main: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+  ax center "push button" "日付/時計非表示" Kirimo >/dev/null || fail "the clock button does not say the clock is shown"
+  shot restarted-over-main
+  stop_desktop
+}
+
+# The clock button never says the clock is shown when it is not: not after
+# a start that closes the window (show-on-title-click off), nor after the
+# window manager closed the clock.
+clock_button_tells_the_truth() {
+  start_desktop clock-truth
+  start_kirimo
+  local main floating
+  main=$(wait_window Kirimo)
+  click "push button" "日付/時間" Kirimo
+  floating_window >/dev/null
+  wmctrl -ic "$main"
+  wait_exit || fail "exit status $?"
+
+  start_kirimo
+  main=$(wait_window Kirimo)
+  sleep 1
+  for id in $(kirimo_windows | awk '{ print $1 }'); do
+    ! xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q UTILITY || fail "a floating window opened"
+  done
+  ax center "push button" "日付/時間" Kirimo >/dev/null || fail "the clock button says the clock is shown, with no clock"
+  # One click shows it.
+  click "push button" "日付/時間" Kirimo
+  floating=$(floating_window)
+  ax center "push button" "日付/時計非表示" Kirimo >/dev/null || fail "the clock button did not change"
+  # Closed by the window manager (Alt+F4, a close request), it is off.
+  wmctrl -ic "$floating"
+  wait_unmapped "$floating"
+  ax center "push button" "日付/時間" Kirimo >/dev/null || fail "the clock button still says the clock is shown"
+  shot clock-closed
+  wmctrl -ic "$main"
+  wait_exit || fail "exit status $?"
+  [ -z "$(ini_value TIMEFLAG)" ] || fail "TIMEFLAG=$(ini_value TIMEFLAG) after the clock was closed"
+  stop_desktop
+}
+
+# The clock's return, fifteen seconds after a recall, while a question waits
+# for its answer: the clock comes back under the box, whether it was still
+# open or had been closed meanwhile.
+timer_raised_clock_stays_under_a_message_box() {
+  start_desktop under-box
+  start_kirimo
+  local main floating box
+  main=$(wait_window Kirimo)
+  enter_memo "メモ１" "addr" "Osaka-5-6-7"
+  menu "ツール" "題名クリック時ウインドウを表示可能にする"
+  choose_format 0
+  menu "ウインドウ" "自動日付/時計復帰" "１５秒"
+  local closed
+  for closed in no yes; do
+    click "push button" "addr" Kirimo
+    wait_label "Osaka-5-6-7" >/dev/null
+    floating=$(floating_window)
+    if [ "$closed" = yes ]; then
+      menu "ウインドウ" "ウインドウを閉じる"
+      wait_unmapped "$floating"
+    fi
+    click "push button" "クリップボードクリアー" Kirimo
+    expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
+    box=$(kirimo_windows | awk -v main="$main" -v f="$floating" '$1 != main && $1 != f && $2 == "Kirimo" { print $1; exit }')
+    [ -n "$box" ] || fail "no message box window"
+    # The return comes while the box is up: the clock in the open window, or
+    # the window opened again.
+    if [ "$closed" = no ]; then
+      wait_label "$clock_a" 200 >/dev/null
+    else
+      for _ in $(seq 200); do
+        kirimo_windows | awk '{ print $1 }' | while read -r id; do
+          xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q UTILITY && echo "$id"
+        done | grep -q . && break
+        sleep 0.1
+      done
+    fi
+    floating=$(floating_window)
+    sleep 0.5
+    stacked_above "$box" "$floating" ||
+      fail "the returning clock (closed: $closed) came over the message box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+    shot "box-over-returned-clock-closed-$closed"
+    answer "キャンセル"
+  done
+  stop_desktop
+}
+
+# A drag with the right or the middle button moves the clock while the
+# button is held, and lets go of it when the button is released.
+right_and_middle_drags_let_go() {
+  start_desktop other-buttons
+  start_kirimo
+  local main floating x y w h button
+  main=$(wait_window Kirimo)
+  menu "ツール" "題名クリック時ウインドウを表示可能にする"
+  click "push button" "日付/時間" Kirimo
+  floating=$(floating_window)
+  for button in 3 2; do
+    read -r x y w h < <(geometry "$floating")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) mousedown "$button"
+    sleep 0.2
+    for _ in $(seq 10); do
+      xdotool mousemove_relative -- 10 -20
+      sleep 0.03
+    done
+    xdotool mouseup "$button"
+    sleep 0.3
+    expect_at "$floating" $((x + 100)) $((y - 200))
+    # Released: the mouse goes on alone.
+    xdotool mousemove_relative -- 150 150
+    sleep 0.5
+    expect_at "$floating" $((x + 100)) $((y - 200))
+    # Nor did the right button's release pop up the menu.
+    ! on_screen "menu item" "ウインドウを中央に移動" || fail "a drag with button $button popped up the menu"
+  done
+  shot let-go
+  stop_desktop
+}
+
+journeys+=(clock_formats_drag_and_place recalled_memo_returns_to_the_clock size_font_and_always_on_top
+  clock_over_the_main_window_at_every_start clock_button_tells_the_truth
+  timer_raised_clock_stays_under_a_message_box right_and_middle_drags_let_go)

@@ -15,6 +15,7 @@
 #include "app/Version.h"
 #include "app/WindowHints.h"
 #include "window/FloatingWindow.h"
+#include "window/Placement.h"
 
 // Resources of a static library are registered by hand.
 static void InitTranslationResources() { Q_INIT_RESOURCE(translations); }
@@ -60,11 +61,21 @@ void KeepFramePlaced(AppContext& ctx, QWidget* window, QPoint placed) {
   watch->setInterval(25);
   auto tries = std::make_shared<int>(0);
   QObject::connect(watch, &QTimer::timeout, window, [&ctx, window, watch, placed, tries] {
-    const bool frameKnown = window->frameGeometry() != window->geometry();
+    // Asked of the native window each time: the widget's own idea of its
+    // frame is only brought up to date by a later move or resize.
+    const bool frameKnown = !FrameOf(window).isNull();
     if (frameKnown || ++*tries > 200) {
       watch->deleteLater();
-      if (frameKnown && window->pos() != placed) window->move(placed);
+      if (frameKnown) MoveFrameTo(window, placed);
       PlaceMainFrame(ctx);
+      // A move asked for while the window manager is still taking the
+      // window on can be overridden by its own placement: looked at again
+      // once things have settled.
+      const QPoint target = FrameTopLeft(window);
+      for (const int after : {500, 1000})
+        QTimer::singleShot(after, window, [window, target] {
+          if (window->isVisible()) MoveFrameTo(window, target);
+        });
     }
   });
   watch->start();

@@ -287,7 +287,8 @@ void SaveDisplaySettings(AppContext& ctx) {
     }
   };
 
-  const QPoint pos = ctx.windows.frmMain->frameGeometry().topLeft();
+  // The frame as the window system has it: the widget may not know it yet.
+  const QPoint pos = FrameTopLeft(ctx.windows.frmMain);
   attempt([&] {
     if (record.positionKeysToSave >= 1)
       settings.TryWrite(settings::FormatSingle(static_cast<float>(PixelsToTwips(pos.x()))), u"LEFT",
@@ -379,9 +380,9 @@ void PlaceMainFrame(AppContext& ctx) {
   QWidget* w = ctx.windows.frmMain;
   if (!w) return;
   using Placement = StartupRecord::FramePlacement;
-  const QRect frame = w->frameGeometry();
+  const QRect frame = FrameGeometry(w);
   if (ctx.startup.framePlacement == Placement::kCentre)
-    w->move(CentredOnScreen(frame.size()));
+    MoveFrameTo(w, CentredOnScreen(frame.size()));
   else if (ctx.startup.framePlacement == Placement::kFit)
     KeepInside(w, frame);
   ctx.startup.framePlacement = Placement::kNone;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -97,6 +98,27 @@ void KeepInside(QWidget* window, const QRect& outer) {
   if (!PlacesKnown()) return;
   const QPoint place = PlaceInside(outer, AvailableScreenAreas());
   if (place != outer.topLeft()) window->move(window->pos() + (place - outer.topLeft()));
+}
+
+QMargins FrameOf(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+QRect FrameGeometry(const QWidget* window) {
+  // The client area as the widget has it (each move of the widget changes
+  // it at once), with the frame the window system has put round it.
+  return window->windowHandle() ? window->geometry().marginsAdded(FrameOf(window))
+                                : window->frameGeometry();
+}
+
+QPoint FrameTopLeft(const QWidget* window) { return FrameGeometry(window).topLeft(); }
+
+void MoveFrameTo(QWidget* window, QPoint topLeft) {
+  // Relative to where the widget thinks it is, so that a frame the widget
+  // does not know yet cannot put it off by the frame.
+  const QPoint by = topLeft - FrameTopLeft(window);
+  if (!by.isNull()) window->move(window->pos() + by);
 }
 
 }  // namespace kirimo

@@ -5,6 +5,7 @@
 // is brought back, just inside the nearest screen's available area.
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -38,5 +39,14 @@ bool KeepWithinReach(QWidget* window, const QRect& outer, int gripHeight);
 // Moves a window wholly inside the nearest screen's available area when it
 // is not: for a place the program chose itself.
 void KeepInside(QWidget* window, const QRect& outer);
+
+// A top-level window's frame as the window system has it now (the widget's
+// own idea of it is brought up to date only by a later move or resize);
+// null margins while the frame is not known.
+QMargins FrameOf(const QWidget* window);
+QRect FrameGeometry(const QWidget* window);
+QPoint FrameTopLeft(const QWidget* window);
+// Moves the window so that its frame's top-left corner is at `topLeft`.
+void MoveFrameTo(QWidget* window, QPoint topLeft);
 
 }  // namespace kirimo

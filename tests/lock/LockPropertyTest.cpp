@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -474,7 +475,13 @@ void CheckSequences(Property property) {
   metadata.id = std::string(info->test_suite_name()) + "/" + info->name();
   metadata.description = info->name();
   const auto result = rc::detail::checkTestable(property, metadata, params);
-  if (!result.template is<rc::detail::SuccessResult>()) {
+  if (result.template is<rc::detail::SuccessResult>()) {
+    // Which cases the sequences reached, where the property tags them.
+    if (!result.template get<rc::detail::SuccessResult>().distribution.empty()) {
+      rc::detail::printResultMessage(result, std::cout);
+      std::cout << std::endl;
+    }
+  } else {
     std::ostringstream message;
     rc::detail::printResultMessage(result, message);
     FAIL() << message.str();
@@ -490,25 +497,34 @@ TEST(LockProperty, OrdinaryUseNeverErasesNorOpensTheLock) {
 
 // The hand edits the README lists as caught, made on a file whose lock the
 // user has switched on, after any ordinary sequence.
+// What the README says each edit leads to.
+enum class LeadsTo {
+  kAttempt,        // the wipe when it is on, else the lock put back
+  kAttemptIfWipe,  // as kAttempt when the wipe is on; else nothing changed
+  kDialog,         // the password dialog
+};
+
 struct HandEdit {
   const char* name;
   std::vector<std::pair<std::u16string, std::u16string>> values;
+  LeadsTo leadsTo;
 };
 
 void showValue(const HandEdit& edit, std::ostream& os) { os << edit.name; }
 
 const std::vector<HandEdit>& CaughtEdits() {
   static const std::vector<HandEdit> edits = {
-      {"lock off", {{u"PASSCHK", u"0"}}},
-      {"lock key emptied", {{u"PASSCHK", u""}}},
-      {"lock off, wipe off", {{u"PASSCHK", u"0"}, {u"FSI", u"0"}}},
-      {"wipe off", {{u"FSI", u"0"}}},
-      {"password emptied", {{u"DAIMEI0", u""}, {u"SETTEI", u""}}},
-      {"first copy emptied", {{u"DAIMEI0", u""}}},
-      {"second copy emptied", {{u"SETTEI", u""}}},
-      {"copies garbled", {{u"DAIMEI0", u"garbage"}, {u"SETTEI", u"x"}}},
+      {"lock off", {{u"PASSCHK", u"0"}}, LeadsTo::kAttempt},
+      {"lock key emptied", {{u"PASSCHK", u""}}, LeadsTo::kAttempt},
+      {"lock off, wipe off", {{u"PASSCHK", u"0"}, {u"FSI", u"0"}}, LeadsTo::kAttempt},
+      {"wipe off", {{u"FSI", u"0"}}, LeadsTo::kAttemptIfWipe},
+      {"password emptied", {{u"DAIMEI0", u""}, {u"SETTEI", u""}}, LeadsTo::kAttempt},
+      {"first copy emptied", {{u"DAIMEI0", u""}}, LeadsTo::kDialog},
+      {"second copy emptied", {{u"SETTEI", u""}}, LeadsTo::kDialog},
+      {"copies garbled", {{u"DAIMEI0", u"garbage"}, {u"SETTEI", u"x"}}, LeadsTo::kDialog},
       {"password emptied, lock kept on by hand",
-       {{u"DAIMEI0", u""}, {u"SETTEI", u""}, {u"PASSCHK", u"1"}}},
+       {{u"DAIMEI0", u""}, {u"SETTEI", u""}, {u"PASSCHK", u"1"}},
+       LeadsTo::kAttempt},
   };
   return edits;
 }
@@ -538,7 +554,6 @@ TEST(LockProperty, CaughtHandEditsNeverOpenTheMemos) {
     perform(CloseProgram());
 
     const HandEdit& edit = *rc::gen::elementOf(CaughtEdits());
-    RC_TAG(edit.name);
     system.ByHand([&](const fs::path& file) {
       for (const auto& [key, value] : edit.values)
         settings::WriteSetting(value, key, settings::kMyData, file);
@@ -552,9 +567,15 @@ TEST(LockProperty, CaughtHandEditsNeverOpenTheMemos) {
     const bool wiped =
         texts.size() == 1 && (texts[0] == QStringLiteral("データをすべて消去しました") ||
                               texts[0].startsWith(QStringLiteral("データを消去しましたが")));
-    RC_ASSERT(system.passwordDialogsShown == 1 || wiped || system.boxes.shown.empty());
+    const bool attempt =
+        edit.leadsTo == LeadsTo::kAttempt || (edit.leadsTo == LeadsTo::kAttemptIfWipe && wipe);
+    RC_ASSERT(system.passwordDialogsShown == (attempt ? 0 : 1));
+    RC_ASSERT(wiped == (attempt && wipe));
+    if (!wiped) RC_ASSERT(system.boxes.shown.empty());
+    RC_TAG(edit.name, system.passwordDialogsShown == 1 ? "the dialog"
+                      : wiped                          ? "the wipe"
+                                                       : "the lock put back");
     if (wiped) {
-      RC_ASSERT(wipe);
       system.CheckMemos(FileView{});
     } else {
       system.CheckMemos(model.file);

@@ -81,7 +81,7 @@ TEST_P(TamperingTest, IsCaughtAndTheLockPutBack) {
   }
   EXPECT_EQ(RawValue(iniBytes(), "HIDUKE"), stamp);
 
-  ExpectLockAsBefore();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
   EXPECT_EQ(Captions(1), wiped ? EmptyCaptions(1) : TitledCaptions("one"));
   // Only once: the lock put back is no attempt.
   CloseMain();
@@ -269,7 +269,7 @@ TEST_F(IntrusionTest, ACopyPutBackWhileRunningIsNoAttempt) {
   EXPECT_EQ(Captions(4), TitledCaptions(QStringLiteral("四番")));
   ExpectMemos(SomeMemos());
   CloseMain();
-  ExpectLockAsBefore(u"pw2");
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore(u"pw2"));
   ExpectMemos(SomeMemos());
 }
 
@@ -295,10 +295,10 @@ TEST_P(DamagedCopyTest, TheOtherCopyHoldsThePassword) {
   EXPECT_EQ(Decoded("DAIMEI0"), u"pw");
   EXPECT_EQ(Decoded("SETTEI"), u"pw");
   CloseMain();
-  ExpectLockAsBefore();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
   ExpectMemos(SomeMemos());
   CloseMain();
-  ExpectLockAsBefore();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, DamagedCopyTest,
@@ -318,7 +318,7 @@ TEST_F(IntrusionTest, ANewPasswordForTwoDamagedCopiesIsStored) {
     EXPECT_NE(text, QStringLiteral("入力時ＩＮＩファイルに書き込みできませんでした"));
   EXPECT_EQ(Decoded("SETTEI"), u"neu");
   CloseMain();
-  ExpectLockAsBefore(u"neu");
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore(u"neu"));
   ExpectMemos(SomeMemos());
 }
 
@@ -339,7 +339,7 @@ TEST_F(IntrusionTest, TheLockSwitchedOnAfterAFailedStartIsStored) {
   EXPECT_EQ(passwordDialogsShown, 1);
   EXPECT_TRUE(boxes.shown.empty());
   CloseMain();
-  ExpectLockAsBefore();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
   ExpectMemos(SomeMemos());
 }
 

@@ -375,7 +375,9 @@ struct TakeCopy : Command {
 };
 
 struct PutCopyBack : Command {
-  std::size_t index = static_cast<std::size_t>(*rc::gen::inRange(0, 8));
+  explicit PutCopyBack(const Model& m)
+      : index(m.copies.empty() ? 0 : *rc::gen::inRange<std::size_t>(0, m.copies.size())) {}
+  std::size_t index;
   void checkPreconditions(const Model& m) const override { RC_PRE(index < m.copies.size()); }
   void apply(Model& m) const override { m.file = m.copies[index]; }
   void run(const Model& m, LockSystem& sut) const override {
@@ -448,11 +450,14 @@ struct MakeReadOnly : Command {
   void show(std::ostream& os) const override { os << "make Kirim.ini read-only"; }
 };
 
+// The doings that lead somewhere come more often: copies taken and put
+// back, starts and ends, the lock switched.
 auto OrdinaryCommands() {
   return rc::state::gen::execOneOfWithArgs<
-      StartRight, StartRight, StartAndCloseTheDialog, StartChangingThePassword, SwitchLock,
-      SwitchLock, SwitchWipe, EnterMemo, ResetMemo, CloseProgram, CloseProgram, Kill, TakeCopy,
-      PutCopyBack, CopyFolder, RunOlderCopy, EditUnrelatedKey, MakeReadOnly>();
+      StartRight, StartRight, StartRight, StartAndCloseTheDialog, StartChangingThePassword,
+      SwitchLock, SwitchLock, SwitchWipe, EnterMemo, ResetMemo, CloseProgram, CloseProgram,
+      CloseProgram, Kill, TakeCopy, TakeCopy, PutCopyBack, PutCopyBack, PutCopyBack, CopyFolder,
+      RunOlderCopy, EditUnrelatedKey, MakeReadOnly>();
 }
 
 int SequencesToTry() {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
   # The fixed windows' window manager hints on X11.
   libxcb1-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   g++-mingw-w64-x86-64-posix wine64 googletest
   # The fuzz targets (tools/fuzz.sh).
   clang-14 libclang-rt-14-dev

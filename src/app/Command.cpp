@@ -47,8 +47,13 @@ void SettingsAccess::RequireWritable() const {
 }
 
 bool SettingsAccess::TryWriteAll(std::span<const settings::SettingWrite> writes) const {
+  return TryWriteAll(writes, nullptr);
+}
+
+bool SettingsAccess::TryWriteAll(std::span<const settings::SettingWrite> writes,
+                                 const settings::DescribingWrite& last) const {
   if (ctx_.startup.settingsUnreadable) return false;
-  return settings::WriteSettings(writes, file_);
+  return settings::WriteSettings(writes, file_, last);
 }
 
 void SettingsAccess::Write(std::u16string_view value, std::u16string_view key,

@@ -56,6 +56,10 @@ class SettingsAccess {
   void RequireWritable() const;
   // Several keys in one replacement of the file: all of them or none.
   bool TryWriteAll(std::span<const settings::SettingWrite> writes) const;
+  // The same, ending with an entry made from what the others leave in the
+  // file (see settings::DescribingWrite).
+  bool TryWriteAll(std::span<const settings::SettingWrite> writes,
+                   const settings::DescribingWrite& last) const;
 
  private:
   AppContext& ctx_;

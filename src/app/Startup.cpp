@@ -41,16 +41,6 @@ QString StampFrom(const QDateTime& now) {
                            t.minute());
 }
 
-// Replaces a stored text by its plain form; false when it could not be
-// decoded. A stored text never stands for an empty one, so an empty result
-// from a non-empty stored text means it could not be decoded (the decoder
-// has said so).
-bool DecodeInPlace(AppContext& ctx, std::u16string& text) {
-  const bool wasStored = !text.empty();
-  text = DecodeStored(ctx, text);
-  return !(wasStored && text.empty());
-}
-
 // Step 3: every key in its order, into its field.
 void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   AppState& s = ctx.state;
@@ -85,6 +75,7 @@ void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   text(u"FNTSIZE", s.fontSizeCode);
   number(u"FUKKI", s.autoReturnSeconds, settings::ReadInt16Field);
   byte(u"PASSCHK", s.passwordRequired);
+  record.lockAskedAtStart = s.passwordRequired == 1;
   stored(u"DAIMEI0", s.storedPassword);
   stored(u"SETTEI", s.passwordCopy);
   byte(u"SHYOKAI", s.firstStartDone);
@@ -169,9 +160,7 @@ bool RenewPasswordCopies(AppContext& ctx, const SettingsAccess& settings) {
   AppState& s = ctx.state;
   const std::u16string firstCopyStored = s.storedPassword;
   const std::u16string secondCopyStored = s.passwordCopy;
-  const bool firstCopyRead = DecodeInPlace(ctx, s.storedPassword);
-  const bool secondCopyRead = DecodeInPlace(ctx, s.passwordCopy);
-  const bool passwordReadable = firstCopyRead && secondCopyRead;
+  const bool passwordReadable = DecodePasswordCopies(ctx);
 
   bool passwordSet = false;
   if (s.passwordRequired == 1) {
@@ -189,22 +178,22 @@ bool RenewPasswordCopies(AppContext& ctx, const SettingsAccess& settings) {
   // The second copy wins; both are stored anew, so they change at every
   // start, in one write with the seal that vouches for them. A password that
   // could not be read, or not be stored again, is left stored as it was:
-  // writing it back empty would silently remove the lock.
+  // writing it back empty would silently remove the lock. One the user has
+  // just set in the dialog is known, whatever the file held.
   bool renewed = false;
-  std::u16string first, second, seal;
-  if (passwordReadable) {
+  std::u16string first, second;
+  if (passwordReadable || passwordSet) {
     if (s.passwordCopy != s.storedPassword) s.storedPassword = s.passwordCopy;
     first = EncodeStored(ctx, s.storedPassword);
     second = EncodeStored(ctx, s.passwordCopy);
-    seal = MakeSeal(ctx, s.passwordCopy, first, second);
     renewed = first.empty() == s.storedPassword.empty() && second.empty() == s.passwordCopy.empty();
   }
   WipeText(s.storedPassword);
   WipeText(s.passwordCopy);
   if (renewed) {
-    const settings::SettingWrite writes[] = {
-        {kMyData, u"DAIMEI0", first}, {kMyData, u"SETTEI", second}, {kMyData, u"FUUIN", seal}};
-    renewed = settings.TryWriteAll(writes);
+    const settings::SettingWrite writes[] = {{kMyData, u"DAIMEI0", first},
+                                             {kMyData, u"SETTEI", second}};
+    renewed = WriteSealed(ctx, settings, writes);
   }
   if (renewed) {
     s.storedPassword = std::move(first);
@@ -310,10 +299,16 @@ void SaveDisplaySettings(AppContext& ctx) {
     };
     ifRead(u"TIMECASE", s.clockFormat);
     ifRead(u"FUKKI", settings::FormatInteger(s.autoReturnSeconds));
-    // The lock is written back only by a run that got past the password:
-    // one whose start failed before that must not switch it off.
+    // The lock is the user's choice and is stored like every other option,
+    // also after a failed start; only a run whose file asked for the
+    // password and that never got past it must not store it, or it could
+    // switch the lock off without the password.
+    const bool lockStored = record.lockOpened || !record.lockAskedAtStart;
+    bool lockWritten = false;
     auto lockKey = [&](std::u16string_view key, std::u16string value) {
-      if (record.lockOpened) ifRead(key, std::move(value));
+      if (!lockStored || !record.keysRead.count(key)) return;
+      writes.push_back({kMyData, key, std::move(value)});
+      lockWritten = true;
     };
     lockKey(u"PASSCHK", settings::FormatInteger(s.passwordRequired));
     ifRead(u"WINHYOUJI", s.titleClickDisplay);
@@ -328,14 +323,15 @@ void SaveDisplaySettings(AppContext& ctx) {
     if (!s.installStamp.empty())
       writes.push_back({kMyData, u"HIDUKE", s.installStamp, /*onlyIfMissing=*/true});
     lockKey(u"FSI", settings::FormatInteger(s.wipeOnIntrusion));
-    // With the seal that vouches for them; one that cannot be made is
-    // emptied, which judges nothing, rather than left contradicting them.
-    if (record.lockOpened) writes.push_back({kMyData, u"FUUIN", MakeSealFromStored(ctx)});
     // A number that start-up could not use gets its default back (each of
     // them is 0, which switches nothing on), or every start would fail on
     // it.
     if (!record.unusableKey.empty()) writes.push_back({kMyData, record.unusableKey, u"0"});
-    settings.TryWriteAll(writes);
+    // The lock's keys go with the seal of the file they land in.
+    if (lockWritten)
+      WriteSealed(ctx, settings, writes);
+    else
+      settings.TryWriteAll(writes);
   });
 }
 

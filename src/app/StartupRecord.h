@@ -21,9 +21,11 @@ struct StartupRecord {
   // The file was there but could not be read: this run must not write it at
   // all, or what it could not see would be lost.
   bool settingsUnreadable = false;
-  // Start-up got past the password dialog (or needed none): only such a run
-  // may store the lock's options.
+  // Start-up got past the password dialog (or needed none).
   bool lockOpened = false;
+  // "PASSCHK" asked for the password when start-up read it. A run that did
+  // not get past the password then must not store the lock's options.
+  bool lockAskedAtStart = false;
   // The directory of this run's Kirim.ini, chosen by the run's first access
   // (start-up's) and kept for the whole run.
   std::filesystem::path settingsHome;

@@ -1,8 +1,11 @@
 #include "lock/Lock.h"
 
 #include <QAction>
+#include <QDir>
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/AppContext.h"
 #include "app/Command.h"
@@ -80,16 +83,54 @@ void SwitchWipeOption(AppContext& ctx) {
   }
 }
 
+namespace {
+
+// Kirim.ini beside the program when this run keeps its settings elsewhere
+// (it is read-only, so its copy in the user's directory serves) and it
+// still holds a memo: the wipe could not reach it.
+std::optional<std::filesystem::path> MemosLeftBesideProgram(AppContext& ctx,
+                                                            const SettingsAccess& settings) {
+  namespace fs = std::filesystem;
+  const fs::path beside =
+      settings::SettingsFile(settings::BuildSettingsPath(ctx.services.location.ExecutableDir()));
+  std::error_code error;
+  if (!fs::exists(beside, error) || fs::equivalent(beside, settings.file(), error))
+    return std::nullopt;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    for (const std::u16string& key : {ContentKey(n), TitleKey(n)}) {
+      const auto value = settings::TryReadStoredText(key, settings::kMyData, beside);
+      // One that cannot even be read may hold them all.
+      if (!value || !value->empty()) return beside;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void WipeAllMemos(AppContext& ctx) {
   // One replacement of the file: a wipe cut short must not leave a title
   // whose content is gone, nor report as done what never reached the disk.
+  std::optional<std::filesystem::path> left;
   const bool wiped =
       RunCommand(ctx, QStringLiteral("データを消去に失敗しました"), [&](SettingsAccess& settings) {
         ClearPlainSlots(ctx);
         settings.RequireWritable();
         if (!WriteAllSlotsEmpty(settings)) FailCommand();
+        left = MemosLeftBesideProgram(ctx, settings);
       });
-  if (wiped) ShowMessage(ctx, QStringLiteral("データをすべて消去しました"), MsgIcon::Information);
+  if (!wiped) return;
+  if (left) {
+    // Only the copy was erased; saying "all" would leave the user believing
+    // the memos gone while the file they know still holds them.
+    ShowMessage(ctx,
+                QStringLiteral("データを消去しましたが、書き込みできない次のファイルのメモは消去"
+                               "できませんでした。\n") +
+                    QDir::toNativeSeparators(QString::fromStdU16String(left->u16string())),
+                MsgIcon::Warning);
+    return;
+  }
+  ShowMessage(ctx, QStringLiteral("データをすべて消去しました"), MsgIcon::Information);
 }
 
 }  // namespace kirimo

@@ -3,8 +3,11 @@
 // the wipe, and the seal by which start-up recognises a lock weakened by
 // hand in Kirim.ini.
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "settings/Settings.h"
 
 namespace kirimo {
 
@@ -32,16 +35,18 @@ void SwitchWipeOption(AppContext& ctx);
 // Empties the twenty memo keys in one write and says how it went.
 void WipeAllMemos(AppContext& ctx);
 
-// The seal ("FUUIN") vouching for the lock as the program last stored it:
-// the two options as they stand in the state, the password (plain), and the
-// two stored password texts written with it. Empty when it cannot be made;
-// an empty seal is judged by nothing.
-std::u16string MakeSeal(AppContext& ctx, std::u16string_view plainPassword,
-                        std::u16string_view storedFirst, std::u16string_view storedSecond);
+// Stores writes and, in the same replacement of the file, the seal
+// ("FUUIN") made from the lock's keys as they then stand in the file; false
+// when nothing was stored. Every write of the lock's keys goes through here.
+bool WriteSealed(AppContext& ctx, const SettingsAccess& settings,
+                 std::span<const settings::SettingWrite> writes);
 
-// The same for the password texts the state holds in stored form (the
-// second copy is the one in force).
-std::u16string MakeSealFromStored(AppContext& ctx);
+// Start-up step 6 for the password: both copies of the state decoded in
+// place. A copy that holds no password takes the other's, so that damage
+// never costs the password; the decoder's message is shown only when no
+// copy holds it. False when a stored copy could not be read and none holds
+// a password: the password is then unknown and must not be stored back.
+bool DecodePasswordCopies(AppContext& ctx);
 
 // Start-up, once the settings and the stamp are read: true when someone has
 // weakened the lock by hand. The memos are then wiped (when the option is

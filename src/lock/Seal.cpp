@@ -1,8 +1,12 @@
-// The seal: what the program itself last stored about the lock, enciphered
-// under "FUUIN" and always written in the same replacement of the file as
-// the keys it vouches for. Start-up compares it with the file to recognise
-// a lock weakened by hand, and never anything the program or an older copy
-// of it does with the file: a wipe cannot be undone.
+// The seal: what the file held about the lock when the program last wrote
+// it, enciphered under "FUUIN". It is made from the file's own content in
+// the same replacement of the file, never from what the program holds in
+// memory: the file may have been put back from a copy while the program
+// ran, and a seal vouching for anything else than the file beside it would
+// take that copy for an attempt. Start-up compares it with the file to
+// recognise a lock weakened by hand (LockJudgement.h), and never anything
+// the program or an older copy of it does with the file: a wipe cannot be
+// undone.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +16,8 @@
 #include "app/Command.h"
 #include "cipher/Cipher.h"
 #include "lock/Lock.h"
+#include "lock/LockJudgement.h"
+#include "settings/Numbers.h"
 #include "settings/Settings.h"
 
 namespace kirimo {
@@ -79,6 +85,7 @@ std::u16string SealFor(AppContext& ctx, bool passwordRequired, bool wipeOnIntrus
 }
 
 std::optional<Seal> OpenSeal(AppContext& ctx, std::u16string_view stored) {
+  if (stored.empty()) return std::nullopt;
   bool failed = false;
   std::u16string plain = Decode(ctx, stored, failed);
   const WipeAtExit wipePlain(plain);
@@ -93,6 +100,70 @@ std::optional<Seal> OpenSeal(AppContext& ctx, std::u16string_view stored) {
   return seal;
 }
 
+// A stored password copy decoded; kPassword leaves the password in plain.
+PasswordCopy DecodeCopy(AppContext& ctx, std::u16string_view stored, std::u16string& plain) {
+  if (stored.empty()) return PasswordCopy::kEmpty;
+  bool failed = false;
+  plain = Decode(ctx, stored, failed);
+  if (!failed && !plain.empty()) return PasswordCopy::kPassword;
+  WipeText(plain);
+  return PasswordCopy::kDamaged;
+}
+
+// The lock as the file holds it, with the password in force (the second
+// copy's, else the first's; empty when neither holds one).
+struct FileLock {
+  LockInFile lock;
+  std::u16string password;
+  ~FileLock() { WipeText(password); }
+};
+
+void ReadFileLock(AppContext& ctx, bool passwordRequired, bool wipeOnIntrusion,
+                  std::u16string_view storedFirst, std::u16string_view storedSecond,
+                  FileLock& out) {
+  out.lock.passwordRequired = passwordRequired;
+  out.lock.wipeOnIntrusion = wipeOnIntrusion;
+  out.lock.checksum = Checksum(storedFirst, storedSecond);
+  std::u16string first;
+  const WipeAtExit wipeFirst(first);
+  out.lock.first = DecodeCopy(ctx, storedFirst, first);
+  out.lock.second = DecodeCopy(ctx, storedSecond, out.password);
+  if (out.lock.second != PasswordCopy::kPassword) out.password = first;
+}
+
+SealedLock SealedLockOf(const Seal& seal) {
+  return {seal.passwordRequired, seal.wipeOnIntrusion, seal.checksum, !seal.password.empty()};
+}
+
+bool IsOn(std::u16string_view number) {
+  const auto value = settings::ReadByteField(number);
+  return value && *value == 1;
+}
+
+// The seal for the lock's keys as they stand in the content about to be
+// stored; none when the seal there already vouches for exactly that, so
+// that a shutdown that changes nothing rewrites nothing. A seal that cannot
+// be made is emptied, which judges nothing, rather than left contradicting
+// the keys.
+settings::DescribingWrite SealOfPending(AppContext& ctx) {
+  return [&ctx](const settings::PendingValue& pending) -> std::optional<settings::SettingWrite> {
+    using settings::kMyData;
+    const std::u16string first = pending(kMyData, u"DAIMEI0");
+    const std::u16string second = pending(kMyData, u"SETTEI");
+    FileLock file;
+    ReadFileLock(ctx, IsOn(pending(kMyData, u"PASSCHK")), IsOn(pending(kMyData, u"FSI")), first,
+                 second, file);
+    if (const std::optional<Seal> stored = OpenSeal(ctx, pending(kMyData, kSealKey));
+        stored && stored->passwordRequired == file.lock.passwordRequired &&
+        stored->wipeOnIntrusion == file.lock.wipeOnIntrusion &&
+        stored->checksum == file.lock.checksum && stored->password == file.password)
+      return std::nullopt;
+    return settings::SettingWrite{kMyData, kSealKey,
+                                  SealFor(ctx, file.lock.passwordRequired,
+                                          file.lock.wipeOnIntrusion, file.password, first, second)};
+  };
+}
+
 // Puts back the lock the seal vouches for, so that the next start asks for
 // the password exactly as before; all in one write, with a seal of its own.
 void PutLockBack(AppContext& ctx, const SettingsAccess& settings, const Seal& seal) {
@@ -100,69 +171,81 @@ void PutLockBack(AppContext& ctx, const SettingsAccess& settings, const Seal& se
   const std::u16string first = Encode(ctx, seal.password, failed);
   const std::u16string second = Encode(ctx, seal.password, failed);
   if (failed) return;
-  const std::u16string renewed =
-      SealFor(ctx, seal.passwordRequired, seal.wipeOnIntrusion, seal.password, first, second);
-  if (renewed.empty()) return;
   using settings::kMyData;
   const settings::SettingWrite writes[] = {
       {kMyData, u"PASSCHK", seal.passwordRequired ? u"1" : u"0"},
       {kMyData, u"DAIMEI0", first},
       {kMyData, u"SETTEI", second},
       {kMyData, u"FSI", seal.wipeOnIntrusion ? u"1" : u"0"},
-      {kMyData, kSealKey, renewed},
   };
-  settings.TryWriteAll(writes);
+  WriteSealed(ctx, settings, writes);
 }
 
 }  // namespace
 
-std::u16string MakeSeal(AppContext& ctx, std::u16string_view plainPassword,
-                        std::u16string_view storedFirst, std::u16string_view storedSecond) {
-  const AppState& s = ctx.state;
-  return SealFor(ctx, s.passwordRequired == 1, s.wipeOnIntrusion == 1, plainPassword, storedFirst,
-                 storedSecond);
+bool WriteSealed(AppContext& ctx, const SettingsAccess& settings,
+                 std::span<const settings::SettingWrite> writes) {
+  return settings.TryWriteAll(writes, SealOfPending(ctx));
 }
 
-std::u16string MakeSealFromStored(AppContext& ctx) {
-  const AppState& s = ctx.state;
-  bool failed = false;
-  std::u16string password = Decode(ctx, s.passwordCopy, failed);
-  const WipeAtExit wipePassword(password);
-  if (failed) return {};
-  return MakeSeal(ctx, password, s.storedPassword, s.passwordCopy);
+bool DecodePasswordCopies(AppContext& ctx) {
+  AppState& s = ctx.state;
+  std::u16string first, second;
+  const WipeAtExit wipeFirst(first), wipeSecond(second);
+  std::u16string firstFailure, secondFailure;
+  auto decode = [&](std::u16string_view stored, std::u16string& plain, std::u16string& failure) {
+    const FailureReporter report = [&failure](const std::u16string& m) { failure = m; };
+    const CipherContext cipher{s.installStamp, ctx.services.random, report};
+    plain = DecodeText(stored, cipher);
+    return !stored.empty() && (!failure.empty() || plain.empty());
+  };
+  const bool firstDamaged = decode(s.storedPassword, first, firstFailure);
+  const bool secondDamaged = decode(s.passwordCopy, second, secondFailure);
+  // A copy that holds no password (damaged, or emptied by hand) never
+  // outweighs one that does: the dialog asks for the password, and both
+  // copies are stored anew. Only two passwords that differ leave it to the
+  // second copy, after the dialog.
+  if (first.empty()) first = second;
+  if (second.empty()) second = first;
+  // The decoder's message only where the damage costs the password.
+  if (first.empty()) {
+    if (firstDamaged && !firstFailure.empty())
+      ShowMessage(ctx, QString::fromStdU16String(firstFailure), MsgIcon::Warning);
+    if (secondDamaged && !secondFailure.empty())
+      ShowMessage(ctx, QString::fromStdU16String(secondFailure), MsgIcon::Warning);
+  }
+  s.storedPassword = first;
+  s.passwordCopy = second;
+  return !first.empty() || !(firstDamaged || secondDamaged);
 }
 
 bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings) {
-  const AppState& s = ctx.state;
+  AppState& s = ctx.state;
   // A file without a seal (a first start, or one only an older copy has
   // written) is judged by nothing; it gets its seal at the next write. So is
   // one whose seal does not open: a damaged file is no intruder.
-  const std::u16string stored = settings.ReadStored(kSealKey);
-  if (stored.empty()) return false;
-  const std::optional<Seal> seal = OpenSeal(ctx, stored);
+  const std::optional<Seal> seal = OpenSeal(ctx, settings.ReadStored(kSealKey));
   if (!seal) return false;
-
-  // Neither this program nor an older copy ever empties a password once
-  // set, and both always store the two copies together; only a hand edit
-  // leaves a copy empty or unreadable under a sealed password. Either would
-  // let the next entry in the dialog become the password.
-  auto yieldsPassword = [&](std::u16string_view stored) {
-    bool failed = false;
-    std::u16string plain = Decode(ctx, stored, failed);
-    const bool yields = !failed && !plain.empty();
-    WipeText(plain);
-    return yields;
-  };
-  const bool passwordRemoved = !seal->password.empty() && !(yieldsPassword(s.storedPassword) &&
-                                                            yieldsPassword(s.passwordCopy));
-  // Other stored texts mean an older copy has started with this file (it
-  // stores both copies anew at every start), and its choices stand. The same
-  // texts with a weaker lock can only be a hand edit.
-  const bool sameTexts = Checksum(s.storedPassword, s.passwordCopy) == seal->checksum;
-  const bool lockWeakened = (seal->passwordRequired && s.passwordRequired != 1) ||
-                            (seal->wipeOnIntrusion && s.wipeOnIntrusion != 1);
-  if (!passwordRemoved && !(sameTexts && lockWeakened)) return false;
-
+  FileLock file;
+  ReadFileLock(ctx, s.passwordRequired == 1, s.wipeOnIntrusion == 1, s.storedPassword,
+               s.passwordCopy, file);
+  switch (JudgeLock(file.lock, SealedLockOf(*seal))) {
+    case LockVerdict::kAsStored:
+      return false;
+    case LockVerdict::kPasswordFromSeal: {
+      // In memory only: both copies are stored anew after the dialog, as at
+      // every start, and not at all when the user closes it.
+      bool failed = false;
+      std::u16string first = Encode(ctx, seal->password, failed);
+      std::u16string second = Encode(ctx, seal->password, failed);
+      if (failed) return false;
+      s.storedPassword = std::move(first);
+      s.passwordCopy = std::move(second);
+      return false;
+    }
+    case LockVerdict::kAttempt:
+      break;
+  }
   if (seal->wipeOnIntrusion || s.wipeOnIntrusion == 1) WipeAllMemos(ctx);
   PutLockBack(ctx, settings, *seal);
   return true;

@@ -85,21 +85,42 @@ bool WriteSetting(std::u16string_view value, std::u16string_view key, std::u16st
   return WriteSettings(std::span<const SettingWrite>(&write, 1), file);
 }
 
+namespace {
+
+// The content with one entry applied; false when the entry is refused.
+bool Apply(std::string& content, const SettingWrite& write) {
+  if (write.onlyIfMissing) {
+    const auto stored = profile::FindValue(content, write.section, write.key, std::nullopt);
+    if (stored && !stored->empty()) return true;
+  }
+  std::optional<std::string> next =
+      profile::WithValue(content, write.section, write.key, write.value);
+  if (!next) return false;
+  content = std::move(*next);
+  return true;
+}
+
+}  // namespace
+
 bool WriteSettings(std::span<const SettingWrite> writes, const std::filesystem::path& file) {
+  return WriteSettings(writes, file, nullptr);
+}
+
+bool WriteSettings(std::span<const SettingWrite> writes, const std::filesystem::path& file,
+                   const DescribingWrite& last) {
   const files::ReadResult read = files::ReadFileBytes(file);
   // Something there that cannot be read must not be replaced by a file
   // holding only these keys.
   if (read.status == files::ReadStatus::kFailed) return false;
   std::string updated = read.bytes;
-  for (const SettingWrite& write : writes) {
-    if (write.onlyIfMissing) {
-      const auto stored = profile::FindValue(updated, write.section, write.key, std::nullopt);
-      if (stored && !stored->empty()) continue;
-    }
-    std::optional<std::string> next =
-        profile::WithValue(updated, write.section, write.key, write.value);
-    if (!next) return false;
-    updated = std::move(*next);
+  for (const SettingWrite& write : writes)
+    if (!Apply(updated, write)) return false;
+  if (last) {
+    const PendingValue pending = [&updated](std::u16string_view section, std::u16string_view key) {
+      return profile::FindValue(updated, section, key, std::nullopt).value_or(std::u16string());
+    };
+    if (const std::optional<SettingWrite> write = last(pending); write && !Apply(updated, *write))
+      return false;
   }
   // Shutdown writes every setting back, most of them unchanged; an
   // unchanged file needs no rewrite. A missing file is never unchanged by

@@ -6,6 +6,7 @@
 // that encoding, as Windows does.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,6 +79,20 @@ struct SettingWrite {
 // (as WriteSetting refuses it) or the file exists but cannot be read. An
 // unchanged result is not rewritten.
 bool WriteSettings(std::span<const SettingWrite> writes, const std::filesystem::path& file);
+
+// The value of key in section (whole, as ReadStoredText reads it) in the
+// content a batch is about to store.
+using PendingValue =
+    std::function<std::u16string(std::u16string_view section, std::u16string_view key)>;
+// An entry that describes other values of the file: it is made from the
+// content the other entries leave (whatever the file held when the batch
+// read it) and stored in the same replacement, so it can never describe
+// another version of the file. nullopt adds nothing.
+using DescribingWrite = std::function<std::optional<SettingWrite>(const PendingValue& pending)>;
+
+// As WriteSettings, with last as the batch's last entry.
+bool WriteSettings(std::span<const SettingWrite> writes, const std::filesystem::path& file,
+                   const DescribingWrite& last);
 
 // Removes what killed writes left beside the file: regular files named as
 // the writer names its temporary files (Kirim.ini.<16 hex digits>.tmp), each

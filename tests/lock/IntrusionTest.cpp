@@ -3,6 +3,7 @@
 // back. Nothing the program or an older copy does with the file may ever
 // look like that.
 
+#include <QDir>
 #include <filesystem>
 
 #include "LockFixture.h"
@@ -39,11 +40,14 @@ class IntrusionTest : public LockFixture {
   }
 };
 
+// What a start after a hand edit leads to: never to the memos.
+enum class Caught { kWiped, kLockPutBack, kPasswordAsked };
+
 struct Tampering {
   const char* name;
   bool sealedWipe;
   std::vector<std::pair<std::string, std::string>> edits;
-  bool wiped;
+  Caught caught;
 };
 
 void PrintTo(const Tampering& t, std::ostream* os) { *os << t.name; }
@@ -58,20 +62,27 @@ TEST_P(TamperingTest, IsCaughtAndTheLockPutBack) {
   for (const auto& [key, value] : t.edits) bytes = WithValue(bytes, key, value);
   SetIni(bytes);
 
+  // The dialog, if any, is closed as with its close box.
+  WhenPasswordAsked([](QWidget&) {});
   EXPECT_FALSE(TryStart());
-  EXPECT_EQ(passwordDialogsShown, 0);
+  // Without a dialog the answer is still waiting; it must not close the next.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(passwordDialogsShown, t.caught == Caught::kPasswordAsked ? 1 : 0);
   EXPECT_FALSE(tray.shown);
-  EXPECT_EQ(boxes.texts(), t.wiped ? std::vector<QString>{kWiped} : std::vector<QString>{});
-  if (t.wiped)
+  const bool wiped = t.caught == Caught::kWiped;
+  EXPECT_EQ(boxes.texts(), wiped ? std::vector<QString>{kWiped} : std::vector<QString>{});
+  if (wiped)
     ExpectWiped();
   else
     ExpectMemos(SomeMemos());
-  EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
-  EXPECT_EQ(RawValue(iniBytes(), "FSI"), t.sealedWipe ? "1" : "0");
+  if (t.caught != Caught::kPasswordAsked) {
+    EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+    EXPECT_EQ(RawValue(iniBytes(), "FSI"), t.sealedWipe ? "1" : "0");
+  }
   EXPECT_EQ(RawValue(iniBytes(), "HIDUKE"), stamp);
 
-  ExpectLockAsBefore();
-  EXPECT_EQ(Captions(1), t.wiped ? EmptyCaptions(1) : TitledCaptions("one"));
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
+  EXPECT_EQ(Captions(1), wiped ? EmptyCaptions(1) : TitledCaptions("one"));
   // Only once: the lock put back is no attempt.
   CloseMain();
   ExpectLockAsBefore();
@@ -80,19 +91,33 @@ TEST_P(TamperingTest, IsCaughtAndTheLockPutBack) {
 INSTANTIATE_TEST_SUITE_P(
     Lock, TamperingTest,
     ::testing::Values(
-        Tampering{"LockOffWithTheWipe", true, {{"PASSCHK", "0"}}, true},
-        Tampering{"LockOffWithoutTheWipe", false, {{"PASSCHK", "0"}}, false},
-        Tampering{"LockKeyRemovedWithTheWipe", true, {{"PASSCHK", ""}}, true},
-        Tampering{"PasswordEmptiedWithTheWipe", true, {{"DAIMEI0", ""}, {"SETTEI", ""}}, true},
-        Tampering{"PasswordEmptiedWithoutTheWipe", false, {{"DAIMEI0", ""}, {"SETTEI", ""}}, false},
-        Tampering{"FirstCopyEmptied", true, {{"DAIMEI0", ""}}, true},
+        Tampering{"LockOffWithTheWipe", true, {{"PASSCHK", "0"}}, Caught::kWiped},
+        Tampering{"LockOffWithoutTheWipe", false, {{"PASSCHK", "0"}}, Caught::kLockPutBack},
+        Tampering{"LockKeyRemovedWithTheWipe", true, {{"PASSCHK", ""}}, Caught::kWiped},
         Tampering{
-            "CopiesMadeUnreadable", false, {{"DAIMEI0", "garbage"}, {"SETTEI", "garbage"}}, false},
-        Tampering{"FirstCopyMadeUnreadable", true, {{"DAIMEI0", "x"}}, true},
-        Tampering{"WipeOffFirst", true, {{"FSI", "0"}}, true},
-        Tampering{"WipeAndLockOff", true, {{"FSI", "0"}, {"PASSCHK", "0"}}, true},
+            "PasswordEmptiedWithTheWipe", true, {{"DAIMEI0", ""}, {"SETTEI", ""}}, Caught::kWiped},
+        Tampering{"PasswordEmptiedWithoutTheWipe",
+                  false,
+                  {{"DAIMEI0", ""}, {"SETTEI", ""}},
+                  Caught::kLockPutBack},
+        // One copy left holding the password is enough: the dialog asks for
+        // it. Damaged copies are no attempt: the sealed password stands in.
+        Tampering{"FirstCopyEmptied", true, {{"DAIMEI0", ""}}, Caught::kPasswordAsked},
+        Tampering{"SecondCopyEmptied", true, {{"SETTEI", ""}}, Caught::kPasswordAsked},
+        Tampering{"CopiesMadeUnreadable",
+                  true,
+                  {{"DAIMEI0", "garbage"}, {"SETTEI", "garbage"}},
+                  Caught::kPasswordAsked},
+        Tampering{"OneCopyEmptiedOneMadeUnreadable",
+                  true,
+                  {{"DAIMEI0", ""}, {"SETTEI", "x"}},
+                  Caught::kPasswordAsked},
+        Tampering{"FirstCopyMadeUnreadable", true, {{"DAIMEI0", "x"}}, Caught::kPasswordAsked},
+        Tampering{"WipeOffFirst", true, {{"FSI", "0"}}, Caught::kWiped},
+        Tampering{"WipeAndLockOff", true, {{"FSI", "0"}, {"PASSCHK", "0"}}, Caught::kWiped},
         // The file's own wipe option counts too.
-        Tampering{"LockOffAndWipeOnByHand", false, {{"PASSCHK", "0"}, {"FSI", "1"}}, true}),
+        Tampering{
+            "LockOffAndWipeOnByHand", false, {{"PASSCHK", "0"}, {"FSI", "1"}}, Caught::kWiped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The wipe empties the twenty memo keys in their order, in one write, and
@@ -219,6 +244,126 @@ TEST_F(IntrusionTest, AStartThatFailedBeforeThePasswordKeepsTheLock) {
   EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");
   ExpectLockAsBefore();
   ExpectMemos(SomeMemos());
+}
+
+// Nothing the rightful user does with the file erases a memo.
+
+// A copy of the file from before the password was set, put back while the
+// program runs: the seal written at the end vouches for the file it lands
+// in, never for the password the run held.
+TEST_F(IntrusionTest, ACopyPutBackWhileRunningIsNoAttempt) {
+  const std::string older = IniWith(SomeMemos(), "PASSCHK=0\r\n");
+  SealedLock(true, u"pw1");
+  ASSERT_TRUE(StartAnswering({{"pw1"}}));
+  SetIni(older);
+  CloseMain();
+  main.reset();
+  // The options of the run are stored, with the file's own password: none.
+  EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+  EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");
+  boxes.shown.clear();
+  passwordDialogsShown = 0;
+  ASSERT_TRUE(StartAnswering({{"pw2"}}));
+  EXPECT_EQ(passwordDialogsShown, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(Captions(4), TitledCaptions(QStringLiteral("四番")));
+  ExpectMemos(SomeMemos());
+  CloseMain();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore(u"pw2"));
+  ExpectMemos(SomeMemos());
+}
+
+struct DamagedCopy {
+  const char* name;
+  const char* key;
+  const char* value;  // as found in the file
+};
+
+void PrintTo(const DamagedCopy& c, std::ostream* os) { *os << c.name; }
+
+class DamagedCopyTest : public IntrusionTest, public ::testing::WithParamInterface<DamagedCopy> {};
+
+// A file of an older copy (no seal) with one password copy damaged: the
+// other one holds the password, the dialog asks for it, both copies are
+// stored again, and the next start is as any other.
+TEST_P(DamagedCopyTest, TheOtherCopyHoldsThePassword) {
+  const DamagedCopy& c = GetParam();
+  SetIni(WithValue(LockedIni(u"pw", SomeMemos()), c.key, c.value));
+  ASSERT_TRUE(StartAnswering({{"other"}, {"pw"}}));
+  EXPECT_EQ(passwordDialogsShown, 1);
+  EXPECT_EQ(boxes.texts(), std::vector<QString>{QStringLiteral("パスワードが違います")});
+  EXPECT_EQ(Decoded("DAIMEI0"), u"pw");
+  EXPECT_EQ(Decoded("SETTEI"), u"pw");
+  CloseMain();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
+  ExpectMemos(SomeMemos());
+  CloseMain();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, DamagedCopyTest,
+                         ::testing::Values(DamagedCopy{"FirstUndecodable", "DAIMEI0", "x"},
+                                           DamagedCopy{"SecondUndecodable", "SETTEI", "x"},
+                                           DamagedCopy{"FirstEmpty", "DAIMEI0", ""},
+                                           DamagedCopy{"SecondEmpty", "SETTEI", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Both copies damaged in a file without a seal: the password is lost, and
+// the first entry becomes the new one, as on a first start; it is stored.
+TEST_F(IntrusionTest, ANewPasswordForTwoDamagedCopiesIsStored) {
+  std::string bytes = WithValue(LockedIni(u"pw", SomeMemos()), "DAIMEI0", "x");
+  SetIni(WithValue(bytes, "SETTEI", "y"));
+  ASSERT_TRUE(StartAnswering({{"neu"}}));
+  for (const QString& text : boxes.texts())
+    EXPECT_NE(text, QStringLiteral("入力時ＩＮＩファイルに書き込みできませんでした"));
+  EXPECT_EQ(Decoded("SETTEI"), u"neu");
+  CloseMain();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore(u"neu"));
+  ExpectMemos(SomeMemos());
+}
+
+// The lock switched on after a start that failed (the window's position is
+// missing) is stored like any other choice.
+TEST_F(IntrusionTest, TheLockSwitchedOnAfterAFailedStartIsStored) {
+  SetIni(IniWith(SomeMemos(), "SHYOKAI=1\r\n"));
+  EXPECT_TRUE(TryStart());
+  EXPECT_EQ(boxes.texts(), std::vector<QString>{kLoadError});
+  Action("mnuPass")->trigger();
+  Action("mnuFusei")->trigger();
+  CloseMain();
+  main.reset();
+  EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+  EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");
+  boxes.shown.clear();
+  ASSERT_TRUE(StartAnswering({{"pw"}}));
+  EXPECT_EQ(passwordDialogsShown, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+  CloseMain();
+  ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
+  ExpectMemos(SomeMemos());
+}
+
+// A read-only Kirim.ini: the run keeps a copy in the user's directory, and
+// the wipe can empty only that copy. It says so.
+TEST_F(IntrusionTest, AWipeThatCouldNotReachTheFileSaysWhere) {
+  namespace fs = std::filesystem;
+  SealedLock(true);
+  SetIni(WithValue(iniBytes(), "PASSCHK", "0"));
+  const std::string before = iniBytes();
+  fs::permissions(ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(TryStart());
+  fs::permissions(ini(), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text, kWiped);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("データを消去しましたが")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.endsWith(
+      QDir::toNativeSeparators(QString::fromStdU16String(ini().u16string()))))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(iniBytes(), before);
+  const std::string copy = ReadBytes(location.userDir / "Kirim.ini");
+  for (int n = 1; n <= kSlotCount; ++n) EXPECT_EQ(RawValue(copy, TitleKeyOf(n)), "") << n;
 }
 
 }  // namespace

@@ -148,5 +148,33 @@ TEST_F(BatchWriteTest, NothingToChangeWritesNothing) {
 #endif
 }
 
+// An entry made from the content the batch is about to store: it sees the
+// file as it is now (not as the caller last read it) with the batch's own
+// entries applied, and lands in the same replacement.
+TEST_F(BatchWriteTest, ADescribingEntrySeesWhatItLandsIn) {
+  WriteBytes(File(), "[MyData]\r\nDAIMEI0=put back\r\nPASSCHK=0\r\n");
+  const std::vector<SettingWrite> writes = {{kMyData, u"PASSCHK", u"1"}};
+  const DescribingWrite describe = [](const PendingValue& pending) {
+    return SettingWrite{kMyData, u"FUUIN",
+                        pending(kMyData, u"PASSCHK") + u"/" + pending(kMyData, u"DAIMEI0") + u"/" +
+                            pending(kMyData, u"SETTEI")};
+  };
+  ASSERT_TRUE(WriteSettings(writes, File(), describe));
+  EXPECT_EQ(ReadBytes(File()),
+            "[MyData]\r\nDAIMEI0=put back\r\nPASSCHK=1\r\nFUUIN=1/put back/\r\n");
+
+  // Nothing to add and nothing changed: the file is not rewritten.
+  const DescribingWrite nothing = [](const PendingValue&) { return std::nullopt; };
+  ASSERT_TRUE(WriteSettings(writes, File(), nothing));
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Kirim.ini"});
+  // A refused describing entry stores nothing.
+  const DescribingWrite refused = [](const PendingValue&) {
+    return SettingWrite{kMyData, u"FUUIN", u"a\r\nPASSCHK=0"};
+  };
+  const std::vector<SettingWrite> lockOff = {{kMyData, u"PASSCHK", u"0"}};
+  EXPECT_FALSE(WriteSettings(lockOff, File(), refused));
+  EXPECT_EQ(ReadSetting(u"PASSCHK", kMyData, File()), u"1");
+}
+
 }  // namespace
 }  // namespace kirimo::settings

@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/EndSignals.h"
 #include "app/FrmMain.h"
+#include "app/Tray.h"
 #include "app/Version.h"
 
 // Resources of a static library are registered by hand.
@@ -74,6 +75,7 @@ void ConfigureApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral("jp.kirimo.Kirimo"));
   // The program hides in the tray; only the end command ends it.
   QApplication::setQuitOnLastWindowClosed(false);
+  ListTrayMenuForScreenReaders();
   // Kirimo is a Japanese program on every system.
   InstallQtJapanese(qApp);
   // The Windows UI font, or its metric-compatible stand-in elsewhere.

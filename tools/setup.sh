@@ -22,6 +22,9 @@ packages=(
   weston qt6-wayland wl-clipboard libweston-10-dev pkg-config
   # The install checks and the tray on a real desktop (tools/check-*.sh).
   desktop-file-utils appstream dpkg-dev trayer
+  # A tray host that draws the icon's menu itself (StatusNotifierItem): the
+  # Xfce panel's systray plugin.
+  xfce4-panel xfconf
 )
 
 missing=()

@@ -75,4 +75,10 @@ bool RunCommand(AppContext& ctx, const QString& failureMessage,
   return !failed;
 }
 
+bool CommandsOpen(const AppContext& ctx) { return ctx.startup.commandsOpen; }
+
+void RunUserCommand(AppContext& ctx, const std::function<void()>& command) {
+  if (CommandsOpen(ctx)) command();
+}
+
 }  // namespace kirimo

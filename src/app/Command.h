@@ -71,4 +71,10 @@ class SettingsAccess {
 bool RunCommand(AppContext& ctx, const QString& failureMessage,
                 const std::function<void(SettingsAccess&)>& body);
 
+// The one check on every path from a control, a menu item, a key or the
+// tray icon to a user command: the command runs only once start-up has
+// ended with the program running (see StartupRecord::commandsOpen).
+bool CommandsOpen(const AppContext& ctx);
+void RunUserCommand(AppContext& ctx, const std::function<void()>& command);
+
 }  // namespace kirimo

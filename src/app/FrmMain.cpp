@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "about/FrmAbout.h"
 #include "about/Readme.h"
 #include "app/AppContext.h"
+#include "app/Command.h"
+#include "app/ControlGate.h"
 #include "app/ElidingButton.h"
 #include "app/Keyboard.h"
 #include "app/Tray.h"
@@ -84,6 +87,7 @@ FrmMain::FrmMain(AppContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
   ctx_.ui.shell.Timer1 = timer;
   ConnectCommands();
   InstallKeyboardAccess(this);
+  ShutControls();
   timer->start();
 }
 
@@ -95,6 +99,19 @@ FrmMain::~FrmMain() {
 }
 
 LoadResult FrmMain::Form_Load() { return MainFormLoad(ctx_); }
+
+// Nothing of the window can act until start-up lets the user in: the
+// window is built (and known to the accessibility bus) before the password
+// dialog is shown.
+void FrmMain::ShutControls() {
+  auto* gate = new ControlGate(this);
+  gate->setObjectName(QStringLiteral("commandGate"));
+  gate->Add(centralWidget());
+  gate->Add(menuBar());
+  for (QAction* a : findChildren<QAction*>()) gate->Add(a);
+  gate->Shut();
+  ctx_.ui.shell.commandGate = gate;
+}
 
 void FrmMain::BuildControls() {
   auto* client = new QWidget(this);
@@ -243,22 +260,26 @@ void FrmMain::BuildMenus() {
 
 // Every button and menu item and the command it starts, in the order of
 // the command tables. The rest arrive with the floating window and the
-// lock.
+// lock. Each goes through the one check of user commands, which keeps them
+// all from running while start-up waits for the password.
 void FrmMain::ConnectCommands() {
   const MemoControls& memos = ctx_.ui.memos;
   const WindowControls& window = ctx_.ui.window;
   const ShellControls& shell = ctx_.ui.shell;
-  auto onClick = [this](QPushButton* b, void (FrmMain::*slot)()) {
-    connect(b, &QPushButton::clicked, this, slot);
+  auto command = [this](auto* sender, auto signal, std::function<void()> body) {
+    connect(sender, signal, this, [this, body = std::move(body)] { RunUserCommand(ctx_, body); });
   };
-  auto onTrigger = [this](QAction* a, void (FrmMain::*slot)()) {
-    connect(a, &QAction::triggered, this, slot);
+  auto onClick = [&](QPushButton* b, void (FrmMain::*slot)()) {
+    command(b, &QPushButton::clicked, [this, slot] { (this->*slot)(); });
+  };
+  auto onTrigger = [&](QAction* a, void (FrmMain::*slot)()) {
+    command(a, &QAction::triggered, [this, slot] { (this->*slot)(); });
   };
 
   // Buttons.
   for (int n = 1; n <= kSlotCount; ++n) {
-    connect(memos.cmdMemo[n], &QPushButton::clicked, this, [this, n] { cmdMemo_Click(n); });
-    connect(memos.cmdReset[n], &QPushButton::clicked, this, [this, n] { cmdReset_Click(n); });
+    command(memos.cmdMemo[n], &QPushButton::clicked, [this, n] { cmdMemo_Click(n); });
+    command(memos.cmdReset[n], &QPushButton::clicked, [this, n] { cmdReset_Click(n); });
   }
   onClick(memos.cmdAllReset, &FrmMain::cmdAllReset_Click);
   onClick(memos.cmdClear, &FrmMain::cmdClear_Click);
@@ -284,17 +305,17 @@ void FrmMain::ConnectCommands() {
   onTrigger(window.mnuTemaeKaijo, &FrmMain::mnuTemaeKaijo_Click);
   onTrigger(window.mnuTokei, &FrmMain::mnuTokei_Click);
   for (size_t i = 0; i < window.mnuFukki.size(); ++i)
-    connect(window.mnuFukki[i], &QAction::triggered, this, [this, i] { mnuFukki_Click(i); });
+    command(window.mnuFukki[i], &QAction::triggered, [this, i] { mnuFukki_Click(i); });
   for (int n = 1; n <= kSlotCount; ++n) {
-    connect(memos.mnuMemo[n], &QAction::triggered, this, [this, n] { mnuMemo_Click(n); });
-    connect(memos.mnuReset[n], &QAction::triggered, this, [this, n] { mnuReset_Click(n); });
+    command(memos.mnuMemo[n], &QAction::triggered, [this, n] { mnuMemo_Click(n); });
+    command(memos.mnuReset[n], &QAction::triggered, [this, n] { mnuReset_Click(n); });
   }
   onTrigger(memos.mnuClipClear, &FrmMain::mnuClipClear_Click);
   onTrigger(shell.mnuEnd, &FrmMain::mnuEnd_Click);
   onTrigger(window.mnuWindowHyouji, &FrmMain::mnuWindowHyouji_Click);
   onTrigger(window.mnuWindowHihyouji, &FrmMain::mnuWindowHihyouji_Click);
   for (size_t i = 0; i < window.mnuTime.size(); ++i)
-    connect(window.mnuTime[i], &QAction::triggered, this, [this, i] { mnuTime_Click(i); });
+    command(window.mnuTime[i], &QAction::triggered, [this, i] { mnuTime_Click(i); });
   onTrigger(ctx_.ui.lock.mnuPass, &FrmMain::mnuPass_Click);
   onTrigger(ctx_.ui.lock.mnuFusei, &FrmMain::mnuFusei_Click);
   onTrigger(ctx_.ui.about.mnuHelp, &FrmMain::mnuHelp_Click);

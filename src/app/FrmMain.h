@@ -67,6 +67,7 @@ class FrmMain : public QMainWindow {
   void BuildControls();
   void BuildMenus();
   void ConnectCommands();
+  void ShutControls();
 
   AppContext& ctx_;
 };

@@ -12,6 +12,7 @@
 #include "app/EndSignals.h"
 #include "app/FrmMain.h"
 #include "app/Startup.h"
+#include "app/Tray.h"
 #include "app/Version.h"
 #include "app/WindowHints.h"
 #include "window/FloatingWindow.h"
@@ -118,6 +119,7 @@ void ConfigureApplication() {
   InstallFixedWindowHints(qApp);
   // The program hides in the tray; only the end command ends it.
   QApplication::setQuitOnLastWindowClosed(false);
+  ListTrayMenuForScreenReaders();
   // Kirimo is a Japanese program on every system.
   InstallQtJapanese(qApp);
   // The Windows UI font, or its metric-compatible stand-in elsewhere.

@@ -16,6 +16,8 @@ class QTimer;
 
 namespace kirimo {
 
+class ControlGate;
+
 // Slots 1..10 (index 0 unused).
 template <typename T>
 using PerSlot = std::array<T*, kSlotCount + 1>;
@@ -25,6 +27,9 @@ struct ShellControls {
   QPushButton* cmdEnd = nullptr;
   QAction* mnuEnd = nullptr;
   QTimer* Timer1 = nullptr;
+  // Every control and menu item of the main window, shut until start-up
+  // has let the user in.
+  ControlGate* commandGate = nullptr;
 };
 
 struct MemoControls {

@@ -14,6 +14,7 @@
 #include "app/AppCipher.h"
 #include "app/AppContext.h"
 #include "app/Command.h"
+#include "app/ControlGate.h"
 #include "app/Tray.h"
 #include "app/Twips.h"
 #include "lock/Lock.h"
@@ -234,8 +235,10 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   if (s.installStamp.empty()) MakeInstallStamp(ctx, settings);
   if (StopIntrusion(ctx, settings)) return LoadResult::Terminate;
   PlaceMainWindow(ctx, settings);
-  for (int n = 1; n <= kSlotCount; ++n) s.slotTitle[n] = DecodeStored(ctx, s.slotTitle[n]);
   if (!RenewPasswordCopies(ctx, settings)) return LoadResult::Terminate;
+  // Only now: no plain title may sit in memory while the password dialog
+  // waits, nor be decoded for someone who never gives the password.
+  for (int n = 1; n <= kSlotCount; ++n) s.slotTitle[n] = DecodeStored(ctx, s.slotTitle[n]);
   s.startupComplete = true;
 
   // Steps 10 to 25.
@@ -259,6 +262,49 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   HideMainWindow(ctx);
   ApplyWindowTopmost(ctx);
   return LoadResult::Running;
+}
+
+// A start that failed before the password dialog: the file may still ask
+// for the password, by "PASSCHK" (a value that cannot be used is taken as
+// asking where a password is stored: it may be the lock damaged by hand)
+// or by the lock's seal, and then nothing opens without it. False when the program must end: the
+// user closed the dialog, or the file could not be read for it. A file that could not be read at
+// all has told this run nothing, neither the lock nor a memo it could decode.
+bool LockAfterFailedStart(AppContext& ctx) {
+  StartupRecord& record = ctx.startup;
+  if (record.lockOpened || record.settingsUnreadable) return true;
+  bool running = false;
+  RunCommand(ctx, QStringLiteral("メインフォームロード時にエラーしました"),
+             [&](SettingsAccess& settings) {
+               AppState& s = ctx.state;
+               if (s.installStamp.empty()) s.installStamp = settings.Read(u"HIDUKE");
+               const auto lockKey = settings::ReadByteField(settings.Read(u"PASSCHK"));
+               s.storedPassword = settings.ReadStored(u"DAIMEI0");
+               s.passwordCopy = settings.ReadStored(u"SETTEI");
+               const bool passwordStored = !s.storedPassword.empty() || !s.passwordCopy.empty();
+               const bool asks = lockKey ? *lockKey == 1 : passwordStored;
+               if (!asks && !SealAsksPassword(ctx, settings)) {
+                 running = true;
+                 return;
+               }
+               s.passwordRequired = 1;
+               if (!RenewPasswordCopies(ctx, settings)) return;
+               // The run holds the lock as asked: shutdown stores it so, rather
+               // than a default that would switch it off under its seal.
+               if (!lockKey) {
+                 record.keysRead.emplace(u"PASSCHK");
+                 record.unusableKey.clear();
+               }
+               running = true;
+             });
+  return running;
+}
+
+// From now on the user's commands run, and the controls act again with the
+// enabled states the program has given them.
+void OpenCommands(AppContext& ctx) {
+  ctx.startup.commandsOpen = true;
+  if (ControlGate* gate = ctx.ui.shell.commandGate) gate->Open();
 }
 
 // Shutdown's writes. Each step stands alone: one that fails does not keep
@@ -346,8 +392,11 @@ LoadResult MainFormLoad(AppContext& ctx) {
     return LoadResult::Terminate;
   }
   LoadResult result = LoadResult::Running;
-  RunCommand(ctx, QStringLiteral("メインフォームロード時にエラーしました"),
-             [&](SettingsAccess& settings) { result = RunStartupSteps(ctx, settings); });
+  const bool started =
+      RunCommand(ctx, QStringLiteral("メインフォームロード時にエラーしました"),
+                 [&](SettingsAccess& settings) { result = RunStartupSteps(ctx, settings); });
+  if (!started && !LockAfterFailedStart(ctx)) result = LoadResult::Terminate;
+  if (result == LoadResult::Running) OpenCommands(ctx);
   return result;
 }
 

@@ -26,6 +26,11 @@ struct StartupRecord {
   // "PASSCHK" asked for the password when start-up read it. A run that did
   // not get past the password then must not store the lock's options.
   bool lockAskedAtStart = false;
+  // Start-up has ended with the program running and nothing left to ask:
+  // only now may a user command run. Until then the password dialog may be
+  // waiting, and its event loop would deliver any click, key or
+  // accessibility press to the window behind it.
+  bool commandsOpen = false;
   // The directory of this run's Kirim.ini, chosen by the run's first access
   // (start-up's) and kept for the whole run.
   std::filesystem::path settingsHome;

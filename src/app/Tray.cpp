@@ -1,11 +1,17 @@
 #include "app/Tray.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
+#include <memory>
 
 #include "app/AppContext.h"
+#include "app/Command.h"
+#include "app/ControlGate.h"
 
 namespace kirimo {
 
@@ -21,13 +27,74 @@ constexpr char kMinimisedHere[] = "kirimoMinimisedHere";
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// The icon's menu: the very same actions as "ウインドウ" (captions, check
-// marks and enabled states are the menu bar's at every moment) in a menu of
-// its own, handed to the icon before it shows, since tray hosts that draw the
-// menu themselves never report a right click. While the entry dialog is open
-// no command of it may run: Qt's own popup on a right press, and a host's,
-// show it whatever the program says, so it is then shown inert. Being its
-// own menu, that leaves the menu bar's "ウインドウ" as it is.
+// The icon's menu has items of its own, each following one item of
+// "ウインドウ" (caption, check mark, enabled state) at every moment, and a
+// click on it is a click on that item. Sharing the window menu's items
+// instead would make a screen reader announce them at their places in the
+// menu bar. While the entry dialog is open no command of it may run: tray
+// hosts that draw the menu themselves (StatusNotifierItem) read each item's
+// own enabled state and show it whatever the program says, so the items
+// themselves are disabled then, through their gate, and get back the
+// window menu's states when it closes.
+constexpr char kTrayPrefix[] = "tray_";
+
+void FollowItem(QAction* item, QAction* source, ControlGate* gate) {
+  item->setObjectName(QLatin1String(kTrayPrefix) + source->objectName());
+  auto copy = [item, source] {
+    item->setText(source->text());
+    item->setCheckable(source->isCheckable());
+    item->setChecked(source->isChecked());
+    item->setEnabled(source->isEnabled());
+    item->setVisible(source->isVisible());
+  };
+  copy();
+  QObject::connect(source, &QAction::changed, item, copy);
+  QObject::connect(source, &QAction::toggled, item, copy);
+  gate->Add(item);
+}
+
+void MirrorMenu(QMenu* menu, QMenu* source, ControlGate* gate) {
+  for (QAction* from : source->actions()) {
+    if (from->isSeparator()) {
+      menu->addSeparator();
+    } else if (QMenu* sub = from->menu()) {
+      QMenu* mirror = menu->addMenu(sub->title());
+      mirror->setObjectName(QLatin1String(kTrayPrefix) + sub->objectName());
+      MirrorMenu(mirror, sub, gate);
+      FollowItem(mirror->menuAction(), from, gate);
+    } else {
+      QAction* item = menu->addAction(from->text());
+      FollowItem(item, from, gate);
+      // Qt has moved the item's own check mark already; the window menu's
+      // item gets the click as if it had been clicked itself, and its
+      // command sets both marks.
+      QObject::connect(item, &QAction::triggered, from, [from] { from->trigger(); });
+    }
+  }
+}
+
+void EmptyMenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (QMenu* sub = a->menu(); sub && sub->parent() == menu) delete sub;
+  }
+  menu->clear();
+}
+
+// The window menu's items the icon's menu follows, to notice items added or
+// removed since.
+QList<QAction*> ItemsOf(QMenu* source) {
+  QList<QAction*> items;
+  for (QAction* a : source->actions()) {
+    items.append(a);
+    if (a->menu()) items.append(ItemsOf(a->menu()));
+  }
+  return items;
+}
+
+ControlGate* TrayGate(QMenu* menu) {
+  return menu->findChild<ControlGate*>(QStringLiteral("trayGate"), Qt::FindDirectChildrenOnly);
+}
+
 QMenu* TrayMenu(AppContext& ctx) {
   QWidget* w = ctx.windows.frmMain;
   QMenu* source = ctx.ui.window.mnuWindow;
@@ -36,21 +103,71 @@ QMenu* TrayMenu(AppContext& ctx) {
   if (menu) return menu;
   menu = new QMenu(source->title(), w);
   menu->setObjectName(QStringLiteral("mnuTray"));
-  auto sync = [menu, source] {
-    // The window menu may have gained or lost items since.
-    if (menu->actions() == source->actions()) return;
-    for (QAction* a : menu->actions()) menu->removeAction(a);
-    menu->addActions(source->actions());
+  auto* gate = new ControlGate(menu);
+  gate->setObjectName(QStringLiteral("trayGate"));
+  // Qt's own popup (trays that leave the menu to the program) shows it
+  // whatever the program says; the menu itself disabled, a click on it
+  // closes it rather than leaving it open over the dialog.
+  gate->Add(menu);
+  if (ctx.state.entryDialogOpen) gate->Shut();
+  auto followed = std::make_shared<QList<QAction*>>();
+  auto sync = [menu, source, gate, followed] {
+    QList<QAction*> items = ItemsOf(source);
+    if (*followed == items) return;
+    EmptyMenu(menu);
+    MirrorMenu(menu, source, gate);
+    *followed = std::move(items);
   };
   sync();
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [&ctx, menu, sync] {
-    sync();
-    menu->setEnabled(!ctx.state.entryDialogOpen);
-  });
+  QObject::connect(menu, &QMenu::aboutToShow, menu, sync);
   return menu;
 }
 
+// The program as the accessibility bus shows it. Qt leaves popup menus out
+// of a program's windows, since a screen reader reaches them through their
+// menu bar; the icon's menu has none, and would be nowhere in the tree while
+// it is on screen. While it is open it is listed as one more window.
+class ApplicationWithTrayMenu : public QAccessibleApplication {
+ public:
+  int childCount() const override {
+    return QAccessibleApplication::childCount() + static_cast<int>(OpenTrayMenus().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int own = QAccessibleApplication::childCount();
+    if (index < own) return QAccessibleApplication::child(index);
+    const QList<QWidget*> menus = OpenTrayMenus();
+    return index - own < menus.size() ? QAccessible::queryAccessibleInterface(menus[index - own])
+                                      : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (const int index = QAccessibleApplication::indexOfChild(child); index >= 0) return index;
+    const auto at = child ? OpenTrayMenus().indexOf(qobject_cast<QWidget*>(child->object())) : -1;
+    return at < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(at);
+  }
+
+ private:
+  static QList<QWidget*> OpenTrayMenus() {
+    QList<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == QLatin1String("mnuTray")) open.append(w);
+    return open;
+  }
+};
+
+QAccessibleInterface* AccessibleApplication(const QString&, QObject* object) {
+  return object == qApp ? new ApplicationWithTrayMenu : nullptr;
+}
+
 }  // namespace
+
+void ListTrayMenuForScreenReaders() {
+  QAccessible::installFactory(AccessibleApplication);
+  // One made before is replaced: the bus asks for the program's anew each
+  // time.
+  QAccessibleInterface* current = QAccessible::queryAccessibleInterface(qApp);
+  if (current && !dynamic_cast<ApplicationWithTrayMenu*>(current))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+}
 
 void AddTrayIcon(AppContext& ctx) {
   TrayIcon& tray = ctx.services.tray;
@@ -60,8 +177,21 @@ void AddTrayIcon(AppContext& ctx) {
   if (!w || !tray.Available()) return;
   QMenu* menu = TrayMenu(ctx);
   if (!menu) return;
-  tray.onActivated = [&ctx](TrayCode code) { TrayNotification(ctx, code); };
+  tray.onActivated = [&ctx](TrayCode code) {
+    RunUserCommand(ctx, [&ctx, code] { TrayNotification(ctx, code); });
+  };
   tray.Add(w->windowIcon(), QStringLiteral("Kirimo"), menu);
+}
+
+void SetEntryDialogOpen(AppContext& ctx, bool open) {
+  ctx.state.entryDialogOpen = open;
+  QMenu* menu = TrayMenu(ctx);
+  ControlGate* gate = menu ? TrayGate(menu) : nullptr;
+  if (!gate) return;
+  if (open)
+    gate->Shut();
+  else
+    gate->Open();
 }
 
 void RemoveTrayIcon(AppContext& ctx) {

@@ -53,4 +53,9 @@ bool DecodePasswordCopies(AppContext& ctx);
 // on), the sealed lock is put back, and the program must end.
 bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings);
 
+// True when the file's seal says the password is asked at start-up (with
+// the stamp the state holds); a seal that is missing or does not open says
+// nothing.
+bool SealAsksPassword(AppContext& ctx, const SettingsAccess& settings);
+
 }  // namespace kirimo

@@ -251,4 +251,11 @@ bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings) {
   return true;
 }
 
+bool SealAsksPassword(AppContext& ctx, const SettingsAccess& settings) {
+  const std::u16string stored = settings.ReadStored(kSealKey);
+  if (stored.empty()) return false;
+  const std::optional<Seal> seal = OpenSeal(ctx, stored);
+  return seal && seal->passwordRequired;
+}
+
 }  // namespace kirimo

@@ -105,7 +105,7 @@ void FrmInput::BuildControls() {
 void FrmInput::Form_Load() {
   AppState& s = ctx_.state;
   loaded_ = true;
-  s.entryDialogOpen = true;
+  SetEntryDialogOpen(ctx_, true);
   if (QTimer* timer = ctx_.ui.shell.Timer1) timer->stop();
   if (s.pendingSlot >= 1 && s.pendingSlot <= kSlotCount)
     setWindowTitle(EmptyMemoCaption(s.pendingSlot) + QStringLiteral("入力"));
@@ -185,7 +185,7 @@ void FrmInput::Unload() {
 
 void FrmInput::Form_QueryUnload() {
   AppState& s = ctx_.state;
-  s.entryDialogOpen = false;
+  SetEntryDialogOpen(ctx_, false);
   s.pendingSlot = 0;
   EmptyTextBoxes();
   // Cancelled or stored, no plain text stays behind in the buffers.

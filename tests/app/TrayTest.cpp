@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <stdexcept>
 
 #include "AppFixture.h"
 #include "PopupProbe.h"
@@ -37,15 +39,43 @@ class TrayTest : public AppFixture {
     ctx().windows.frmInput->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     ASSERT_FALSE(ctx().state.entryDialogOpen);
   }
+  // The icon's menu has items of its own (a screen reader finds each at its
+  // place in that menu), showing what the window menu's show.
+  static void ExpectMirrors(QMenu* menu, QMenu* source, bool enabled = true) {
+    const QList<QAction*> items = menu->actions();
+    const QList<QAction*> sources = source->actions();
+    ASSERT_EQ(items.size(), sources.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const QAction* item = items[i];
+      const QAction* from = sources[i];
+      SCOPED_TRACE(from->objectName().toStdString());
+      EXPECT_NE(item, from);
+      EXPECT_EQ(item->isSeparator(), from->isSeparator());
+      EXPECT_EQ(item->text(), from->text());
+      EXPECT_EQ(item->isCheckable(), from->isCheckable());
+      EXPECT_EQ(item->isChecked(), from->isChecked());
+      // A separator does nothing either way.
+      if (!from->isSeparator()) {
+        EXPECT_EQ(item->isEnabled(), enabled && from->isEnabled());
+      }
+      ASSERT_EQ(item->menu() != nullptr, from->menu() != nullptr);
+      if (from->menu()) ExpectMirrors(item->menu(), from->menu(), enabled);
+    }
+  }
+  QAction* TrayItem(const char* name) {
+    auto* item = tray.menu->findChild<QAction*>(QStringLiteral("tray_") + QLatin1String(name));
+    if (!item) throw std::runtime_error(std::string("no tray item ") + name);
+    return item;
+  }
 };
 
 TEST_F(TrayTest, IconShowsFromStartUpToShutdownWithTipAndWindowMenu) {
   FrmMain& w = Start();
   EXPECT_TRUE(tray.shown);
   EXPECT_EQ(tray.tip, QStringLiteral("Kirimo"));
-  // The window menu's own actions, so its captions, marks and states.
+  // The window menu's captions, marks and states.
   ASSERT_NE(tray.menu, nullptr);
-  EXPECT_EQ(tray.menu->actions(), ctx().ui.window.mnuWindow->actions());
+  ExpectMirrors(tray.menu, ctx().ui.window.mnuWindow);
   EXPECT_EQ(tray.menu->title(), QStringLiteral("ウインドウ"));
   // Drawn for every size a tray asks for, none scaled from another.
   const QList<QSize> sizes = w.windowIcon().availableSizes();
@@ -104,27 +134,66 @@ TEST_F(TrayTest, PressWhileTheDialogIsOpenShowsTheMenuOnTheFirstReleaseAfterIt) 
   EXPECT_FALSE(ctx().state.trayRightDown);
 }
 
-TEST_F(TrayTest, MenuShownByTheDesktopIsInertWhileTheDialogIsOpen) {
+// A tray host that draws the menu itself (StatusNotifierItem) reads each
+// item's own enabled state: while the entry dialog is open every item is
+// disabled, so that neither "終了" nor "ウインドウを閉じる" can act; then each
+// gets back the window menu's state, which was never touched.
+TEST_F(TrayTest, MenuItemsAreDisabledWhileTheEntryDialogIsOpen) {
   Start();
   QMenu* menu = tray.menu;
+  QMenu* source = ctx().ui.window.mnuWindow;
+  // Items the design has disabled, and one enabled meanwhile.
+  ASSERT_FALSE(Action("mnuWClose")->isEnabled());
+  ASSERT_NE(Action("mnuTemae")->isEnabled(), Action("mnuTemaeKaijo")->isEnabled());
+  std::map<QString, bool> before;
+  for (QAction* a : source->findChildren<QAction*>()) before[a->objectName()] = a->isEnabled();
   OpenEntryDialog();
-  // What a tray host or Qt's own right-press popup does with the icon's menu.
+  ExpectMirrors(menu, source, /*enabled=*/false);
+  // Qt's own popup shows it inert as a whole.
   PopupDuring([&] { menu->popup(QPoint(10, 10)); });
   EXPECT_FALSE(menu->isEnabled());
-  // The menu bar's own menu stays usable.
-  EXPECT_TRUE(ctx().ui.window.mnuWindow->isEnabled());
-  EXPECT_TRUE(ctx().ui.window.mnuWindow->menuAction()->isEnabled());
+  // What a host's click on a disabled item does: nothing.
+  TrayItem("mnuEnd")->trigger();
+  EXPECT_TRUE(ctx().state.entryDialogOpen);
+  ASSERT_NE(ctx().windows.frmInput, nullptr);
+  // The menu bar's own menu stays as it was.
+  for (QAction* a : source->findChildren<QAction*>())
+    EXPECT_EQ(a->isEnabled(), before[a->objectName()]) << a->objectName().toStdString();
+  // A state the program sets meanwhile shows once the dialog has gone.
+  Action("mnuClear")->setEnabled(true);
+  EXPECT_FALSE(TrayItem("mnuClear")->isEnabled());
   CancelEntryDialog();
-  PopupDuring([&] { menu->popup(QPoint(10, 10)); });
+  ExpectMirrors(menu, source);
   EXPECT_TRUE(menu->isEnabled());
+  EXPECT_TRUE(TrayItem("mnuClear")->isEnabled());
+  EXPECT_FALSE(TrayItem("mnuWClose")->isEnabled());
+}
+
+TEST_F(TrayTest, MenuItemsRunTheWindowMenusCommandsAndFollowTheirMarks) {
+  SetIni("[MyData]\r\n");
+  Start();
+  QMenu* menu = tray.menu;
+  QMenu* source = ctx().ui.window.mnuWindow;
+  // A check item: the window menu's command decides and sets both marks.
+  TrayItem("mnuFukki3m")->trigger();
+  ExpectMirrors(menu, source);
+  EXPECT_TRUE(Action("mnuFukki3m")->isChecked());
+  TrayItem("mnuTemae")->trigger();
+  ExpectMirrors(menu, source);
+  EXPECT_FALSE(TrayItem("mnuTemae")->isEnabled());
+  EXPECT_TRUE(TrayItem("mnuTemaeKaijo")->isEnabled());
+  // A memo item opens the entry dialog of its slot.
+  TrayItem("mnuMemo2")->trigger();
+  EXPECT_TRUE(ctx().state.entryDialogOpen);
+  EXPECT_EQ(ctx().state.pendingSlot, 2);
 }
 
 TEST_F(TrayTest, MenuFollowsItemsAddedToTheWindowMenu) {
   Start();
   QAction* added = ctx().ui.window.mnuWindow->addAction(QStringLiteral("追加"));
   PopupDuring([&] { tray.menu->popup(QPoint(10, 10)); });
-  EXPECT_EQ(tray.menu->actions(), ctx().ui.window.mnuWindow->actions());
-  EXPECT_TRUE(tray.menu->actions().contains(added));
+  ExpectMirrors(tray.menu, ctx().ui.window.mnuWindow);
+  EXPECT_EQ(tray.menu->actions().back()->text(), added->text());
 }
 
 TEST_F(TrayTest, IconIsAddedAgainOnTheMinuteForTheFirstTwentyOneMinutes) {

@@ -20,10 +20,16 @@ controls that share a name (the ten reset buttons). Commands:
   dump     the whole tree, for a failing journey's report
   alert    the message box on screen: its text, then its buttons, one a
            line (ROLE and NAME not used)
+  press    does every action of every control of the program's windows,
+           shown or not (what any program of the session can do through
+           the bus), except in the window named by --except; prints each
+           "ROLE NAME: ACTION", and fails when there was nothing to press
   popup    runs the command after "--" (the click that opens a popup menu)
            and lists the menu that shows: "X Y STATES NAME" an item, X Y its
            centre on the screen, STATES "enabled", "checked" joined by ","
-           or "-"
+           or "-"; with --placed it also fails when an item's own place, as
+           the bus reports it, lies outside the menu or its index is not
+           its place in it
 
 Exits 1, saying what it looked for, when nothing matches within --wait.
 """
@@ -187,6 +193,57 @@ def popup(args, command):
     time.sleep(0.2)
     for item in popup_items(shown[-1]):
         print(*item)
+    if args.placed:
+        return misplaced_items(shown[-1])
+    return 0
+
+
+def misplaced_items(menu):
+    """What a screen reader reads of each item of the menu on screen: its own
+    place must lie in the menu, and the items must follow each other in it
+    from the first place on."""
+    x, y, width, height = extents(menu)
+    wrong = 0
+    for i in range(menu.childCount):
+        item = menu.getChildAtIndex(i)
+        if item is None or item.getRoleName() != "menu item":
+            continue
+        ix, iy, iw, ih = extents(item)
+        index = item.getIndexInParent()
+        if not (x <= ix and ix + iw <= x + width and y <= iy and iy + ih <= y + height) or index != i:
+            print(f"misplaced: {item.name!r} at {ix},{iy} {iw}x{ih}, index {index} of {i},"
+                  f" menu at {x},{y} {width}x{height}", file=sys.stderr)
+            wrong += 1
+    return 1 if wrong else 0
+
+
+def press_all(args):
+    # A press the program answers late (a modal box of its own) must not
+    # hold up the rest.
+    try:
+        pyatspi.setTimeout(2000, 15000)
+    except Exception:
+        pass
+    pressed = 0
+    for w in list(windows(args.pid, None)):
+        if args.exclude is not None and w.name == args.exclude:
+            continue
+        for node in list(walk(w)):
+            try:
+                actions = node.queryAction()
+            except NotImplementedError:
+                continue
+            for i in range(actions.nActions):
+                name = actions.getName(i)
+                print(f"{node.getRoleName()} {node.name}: {name}", flush=True)
+                try:
+                    actions.doAction(i)
+                except Exception as error:
+                    print(f"  ({error})", flush=True)
+                pressed += 1
+    if not pressed:
+        print("nothing to press", file=sys.stderr)
+        return 1
     return 0
 
 
@@ -196,8 +253,10 @@ def main():
     parser.add_argument("--in", dest="window")
     parser.add_argument("--wait", type=float, default=10.0)
     parser.add_argument("--nth", type=int, default=1)
+    parser.add_argument("--except", dest="exclude")
+    parser.add_argument("--placed", action="store_true")
     parser.add_argument("command", choices=["center", "extents", "states", "text", "names", "dump",
-                                            "alert", "popup"])
+                                            "alert", "popup", "press"])
     parser.add_argument("role", nargs="?")
     parser.add_argument("name", nargs="?")
     argv = sys.argv[1:]
@@ -211,6 +270,8 @@ def main():
         return alert(args)
     if args.command == "popup":
         return popup(args, command)
+    if args.command == "press":
+        return press_all(args)
 
     if args.command == "dump":
         dump(args)

@@ -230,15 +230,12 @@ TEST_F(IntrusionTest, TheUsersOwnChangesAreNoAttempt) {
 }
 
 // A start-up that fails before the password was asked (here the window's
-// position) must not let the menu switch the lock off.
+// position) still asks for it, and keeps the lock.
 TEST_F(IntrusionTest, AStartThatFailedBeforeThePasswordKeepsTheLock) {
   SetIni(LockedIni(u"pw", SomeMemos(), true, "SHYOKAI=1\r\n"));
-  EXPECT_TRUE(TryStart());
+  EXPECT_TRUE(StartAnswering({{"pw"}}));
   EXPECT_EQ(boxes.texts(), std::vector<QString>{kLoadError});
-  EXPECT_EQ(passwordDialogsShown, 0);
-  Action("mnuPass")->trigger();
-  Action("mnuPass")->trigger();
-  EXPECT_EQ(ctx().state.passwordRequired, 0);
+  EXPECT_EQ(passwordDialogsShown, 1);
   CloseMain();
   EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
   EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");

@@ -20,6 +20,10 @@ packages=(
   weston qt6-wayland wl-clipboard libweston-10-dev pkg-config
   # The install checks and the tray on a real desktop (tools/check-*.sh).
   desktop-file-utils appstream dpkg-dev trayer
+  # The .deb on a clean Debian (tools/check-install-debootstrap.sh).
+  debootstrap
+  # The clipboard histories the program must sit beside (journeys/histories.sh).
+  copyq xfce4-clipman parcellite
 )
 
 missing=()

@@ -178,6 +178,14 @@ TEST_F(MemoClipboardClearTest, EmptiesTheClipboardOnlyOnYes) {
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(ClipboardText(), c.expected);
+#ifndef Q_OS_WIN
+    // Cleared, it holds an empty text of the program's, not nothing: a
+    // history refills a clipboard that nobody owns with its last item.
+    if (c.answer == MsgAnswer::Yes) {
+      EXPECT_TRUE(
+          QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)->hasFormat("text/plain"));
+    }
+#endif
   }
   EXPECT_EQ(iniBytes(), before);
 }

@@ -11,6 +11,7 @@
 # clone, /var/cache/kirimo by default) and used again on the next run; an
 # empty cache is built from scratch. Needs root (debootstrap, chroot).
 # Usage: tools/check-install-debootstrap.sh [build-dir]
+# (KIRIMO_DEB=some.deb checks that package instead of one made from build-dir.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -20,7 +21,7 @@ suite=bookworm
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "check-install-debootstrap.sh: needs root" >&2; exit 1; }
-  exec sudo KIRIMO_CACHE="$cache" KIRIMO_MIRROR="$mirror" bash "$0" "$build"
+  exec sudo KIRIMO_CACHE="$cache" KIRIMO_MIRROR="$mirror" KIRIMO_DEB="${KIRIMO_DEB:-}" bash "$0" "$build"
 fi
 started=$(date +%s)
 
@@ -43,8 +44,12 @@ fail() {
 }
 
 echo "== the .deb on a clean Debian 12 (debootstrap minbase)"
-(cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
-deb=$(ls "$work"/deb/kirimo_*.deb)
+if [ -n "${KIRIMO_DEB:-}" ]; then
+  deb=$(realpath "$KIRIMO_DEB")  # a package made elsewhere, such as a release
+else
+  (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
+  deb=$(ls "$work"/deb/kirimo_*.deb)
+fi
 dpkg-deb --field "$deb" Depends Recommends
 
 # The clean tree: made once, then unpacked from the cache.

@@ -25,6 +25,10 @@ packages=(
   # A tray host that draws the icon's menu itself (StatusNotifierItem): the
   # Xfce panel's systray plugin.
   xfce4-panel xfconf
+  # The .deb on a clean Debian (tools/check-install-debootstrap.sh).
+  debootstrap
+  # The clipboard histories the program must sit beside (journeys/histories.sh).
+  copyq xfce4-clipman parcellite
 )
 
 missing=()

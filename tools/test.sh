@@ -12,6 +12,8 @@ ctest --test-dir build -j2 --output-on-failure
 # Installed with cmake --install and from the .deb: files, validators, and
 # Kirim.ini in the user's configuration directory.
 bash tools/check-install.sh build
+# The .deb installed with apt on a clean Debian 12: Japanese glyphs and help.
+bash tools/check-install-debootstrap.sh build
 # On a real X desktop with a tray: the icon docks and answers its clicks.
 bash tools/check-tray-desktop.sh build build/tray-shots
 

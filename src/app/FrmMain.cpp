@@ -220,8 +220,10 @@ void FrmMain::BuildMenus() {
     memos.mnuMemo[n] = AddItem(mnuWindow, NumberedName("mnuMemo", n), EmptyMemoCaption(n));
   AddSeparator(mnuWindow, "Sep5");
   QMenu* mnuReset = subMenu(mnuWindow, "mnuReset", QStringLiteral("リセット"));
-  for (int n = 1; n <= kSlotCount; ++n)
+  for (int n = 1; n <= kSlotCount; ++n) {
     memos.mnuReset[n] = AddItem(mnuReset, NumberedName("mnuReset", n), EmptyResetMenuCaption(n));
+    NameResetButton(ctx_, n);
+  }
   AddSeparator(mnuWindow, "Sep6");
   QMenu* mnuClipboardClear =
       subMenu(mnuWindow, "mnuClipboardClear", QStringLiteral("クリップボードクリアー"));

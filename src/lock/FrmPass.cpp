@@ -52,6 +52,8 @@ void FrmPass::BuildControls() {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setMaxLength(kPasswordMaxLength);
   Text1->setGeometry(TwipsRect(120, 120, 4335, 270));
+  // The box has no label beside it; a screen reader would say only "text".
+  Text1->setAccessibleName(QStringLiteral("パスワード"));
 
   auto button = [this](const char* name, const QString& caption, QRect twips) {
     auto* b = new QPushButton(caption, this);

@@ -23,10 +23,12 @@ bool ValidSlot(int slot) { return slot >= 1 && slot <= kSlotCount; }
 
 // A memo is kept enciphered so that it does not lie around in plain;
 // clipboard history tools would keep every recalled one for ever. The text
-// is marked as secret in the formats they honour (KDE's hint, which other
-// X11 and Wayland managers follow too; Windows' history and cloud formats,
-// without blocking the remote-desktop clipboard); it pastes as plain text
-// everywhere all the same.
+// is marked as secret in every format a history honours: KDE's hint
+// (Klipper, and the Wayland histories that follow it), CopyQ's own hidden
+// flag, and on Windows the history and cloud formats, without blocking the
+// remote-desktop clipboard. Histories that honour no marker (xfce4-clipman,
+// parcellite, diodon, GPaste) still record it; the user guide says so. It
+// pastes as plain text everywhere all the same.
 QMimeData* SecretText(const QString& text) {
   auto* data = new QMimeData;
   data->setText(text);
@@ -38,6 +40,7 @@ QMimeData* SecretText(const QString& text) {
         no);
 #else
   data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+  data->setData(QStringLiteral("application/x-copyq-hidden"), QByteArrayLiteral("1"));
 #endif
   return data;
 }
@@ -150,7 +153,19 @@ void ClearClipboard(AppContext& ctx) {
   const MsgAnswer answer = ShowMessage(ctx, QStringLiteral("クリップボードをクリアーしますか？"),
                                        MsgIcon::Question, MsgButtons::YesNoCancel);
   if (answer != MsgAnswer::Yes) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear(QClipboard::Clipboard);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+#ifdef Q_OS_WIN
+  clipboard->clear(QClipboard::Clipboard);
+#else
+  // An X11 or Wayland clipboard that nobody owns is what histories such as
+  // xfce4-clipman and parcellite wait for: they put their last item, the
+  // memo, straight back. Owning it with an empty text keeps it empty for
+  // as long as Kirimo runs.
+  auto* empty = new QMimeData;
+  empty->setText(QString());
+  clipboard->setMimeData(empty, QClipboard::Clipboard);
+#endif
 }
 
 }  // namespace kirimo

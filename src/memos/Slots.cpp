@@ -48,12 +48,21 @@ QString EmptyResetMenuCaption(int slot) {
   return QStringLiteral("リセットメモ") + FullWidthNumber(slot);
 }
 
+void NameResetButton(AppContext& ctx, int slot) {
+  const MemoControls& ui = ctx.ui.memos;
+  // Ten buttons all read "リセット" and erase without a question: a screen
+  // reader must tell which memo each one erases, as the menu item does.
+  if (ui.cmdReset[slot] && ui.mnuReset[slot])
+    ui.cmdReset[slot]->setAccessibleName(ui.mnuReset[slot]->text());
+}
+
 void SetSlotCaptions(AppContext& ctx, int slot, const QString& title) {
   const MemoControls& ui = ctx.ui.memos;
   if (!ui.cmdMemo[slot]) return;
   SetButtonCaption(ui.cmdMemo[slot], title);
   ui.mnuMemo[slot]->setText(title);
   ui.mnuReset[slot]->setText(QStringLiteral("リセット「") + title + QStringLiteral("」"));
+  NameResetButton(ctx, slot);
 }
 
 void SetEmptySlotCaptions(AppContext& ctx, int slot) {
@@ -62,6 +71,7 @@ void SetEmptySlotCaptions(AppContext& ctx, int slot) {
   SetButtonCaption(ui.cmdMemo[slot], EmptyMemoCaption(slot));
   ui.mnuMemo[slot]->setText(EmptyMemoCaption(slot));
   ui.mnuReset[slot]->setText(EmptyResetMenuCaption(slot));
+  NameResetButton(ctx, slot);
 }
 
 void RefreshSlotCaptions(AppContext& ctx) {

@@ -26,6 +26,9 @@ void RefreshSlotCaptions(AppContext& ctx);
 // its title, or the design captions of an empty slot.
 void SetSlotCaptions(AppContext& ctx, int slot, const QString& title);
 void SetEmptySlotCaptions(AppContext& ctx, int slot);
+// Gives slot n's reset button the caption of its reset menu item as its
+// accessible name; the captions above keep it current.
+void NameResetButton(AppContext& ctx, int slot);
 
 // Stores the given slots as empty, every content before every title, in one
 // replacement of the file: a run killed or a write failing midway must

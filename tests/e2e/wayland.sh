@@ -128,6 +128,11 @@ drive wait-active Kirimo
 drive expect-button Kirimo "$title"
 drive press Kirimo "$title"
 wait_clipboard "$content"
+# Marked for the histories here too, as on X11.
+types=$(timeout 5 wl-paste --list-types 2>/dev/null || true)
+for marker in x-kde-passwordManagerHint application/x-copyq-hidden; do
+  grep -qx "$marker" <<<"$types" || fail "the recalled memo lacks $marker; it offers: $(tr '\n' ' ' <<<"$types")"
+done
 end_kirimo
 
 ini=$work/app/Kirim.ini

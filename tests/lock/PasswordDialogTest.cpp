@@ -1,6 +1,7 @@
 // The password dialog on its own (constructed and clicked) and at start-up
 // (shown modally and answered), and the lock's menu items.
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 #include <filesystem>
@@ -61,6 +62,9 @@ TEST_F(PasswordDialogTest, LayoutAsDesigned) {
   EXPECT_EQ(Button("Command2")->text(), QStringLiteral("パスワードの変更"));
   // What is typed shows.
   EXPECT_EQ(Text1()->echoMode(), QLineEdit::Normal);
+  // It has no label beside it: a screen reader names it all the same.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Text1())->text(QAccessible::Name),
+            QStringLiteral("パスワード"));
   EXPECT_EQ(Text1()->nextInFocusChain(), Button("Command1"));
   EXPECT_EQ(Button("Command1")->nextInFocusChain(), Button("Command2"));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

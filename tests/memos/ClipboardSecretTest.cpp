@@ -17,10 +17,12 @@ TEST_F(ClipboardSecretTest, RecalledContentCarriesTheSecretHintBesideItsText) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->text(), QStringLiteral("1234-567"));
   EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+  EXPECT_EQ(data->data(QStringLiteral("application/x-copyq-hidden")), QByteArray("1"));
   // Nothing else the history tools could read the memo from.
   QStringList formats = data->formats();
   formats.sort();
-  EXPECT_EQ(formats, (QStringList{"text/plain", "x-kde-passwordManagerHint"}));
+  EXPECT_EQ(formats,
+            (QStringList{"application/x-copyq-hidden", "text/plain", "x-kde-passwordManagerHint"}));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Reset of one slot, all-reset with its question, and the clipboard clear.
 
+#include <QAccessible>
+#include <QMimeData>
+
 #include "MemoFixture.h"
 
 namespace kirimo::testing {
@@ -175,8 +178,39 @@ TEST_F(MemoClipboardClearTest, EmptiesTheClipboardOnlyOnYes) {
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(ClipboardText(), c.expected);
+#ifndef Q_OS_WIN
+    // Cleared, it holds an empty text of the program's, not nothing: a
+    // history refills a clipboard that nobody owns with its last item.
+    if (c.answer == MsgAnswer::Yes) {
+      EXPECT_TRUE(
+          QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)->hasFormat("text/plain"));
+    }
+#endif
   }
   EXPECT_EQ(iniBytes(), before);
+}
+
+// A reset erases without a question, so a screen reader names each reset
+// button after the memo it erases, as its menu item reads, and follows
+// every change of the title.
+TEST_F(MemoResetTest, ResetButtonsAreNamedAfterTheMemoTheyErase) {
+  StartWith({{2, u"銀行", u"1234"}});
+  auto name = [&](int slot) {
+    return QAccessible::queryAccessibleInterface(Find(("cmdReset" + std::to_string(slot)).c_str()))
+        ->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name(2), QStringLiteral("リセット「銀行」"));
+  EXPECT_EQ(name(3), QStringLiteral("リセットメモ３"));
+  EXPECT_EQ(name(10), QStringLiteral("リセットメモ１０"));
+  // The caption stays as designed.
+  EXPECT_EQ(Find("cmdReset2")->text(), QStringLiteral("リセット"));
+
+  Enter(3, QStringLiteral("住所"), QStringLiteral("東京"));
+  EXPECT_EQ(name(3), QStringLiteral("リセット「住所」"));
+  Click("cmdReset2");
+  EXPECT_EQ(name(2), QStringLiteral("リセットメモ２"));
+  for (int n = 1; n <= kSlotCount; ++n)
+    EXPECT_EQ(name(n), Action(("mnuReset" + std::to_string(n)).c_str())->text()) << n;
 }
 
 }  // namespace

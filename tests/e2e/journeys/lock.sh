@@ -3,6 +3,8 @@
 # without a write, and the wipe after a lock weakened by hand.
 
 readonly lock_dialog="パスワードの入力"
+# The password box, as a screen reader names it.
+readonly lock_box="パスワード"
 
 # TEXT typed into the password box in place of what it held. The box shows
 # what is typed, and it is read back, so that a key lost by the typing tool
@@ -10,10 +12,10 @@ readonly lock_dialog="パスワードの入力"
 lock_type() {
   local typed=""
   for _ in 1 2 3; do
-    click text "" "$lock_dialog"
+    click text "$lock_box" "$lock_dialog"
     xdotool key ctrl+a BackSpace
     [ -n "$1" ] && type_text "$1"
-    typed=$(ax text text "" "$lock_dialog")
+    typed=$(ax text text "$lock_box" "$lock_dialog")
     [ "$typed" = "$1" ] && break
   done
   [ "$typed" = "$1" ] || fail "typed '$1', the box shows '$typed'"

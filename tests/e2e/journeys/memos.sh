@@ -51,9 +51,12 @@ japanese_memo_by_menu_and_reset() {
   ! ini | iconv -f CP932 -t UTF-8 | grep -q "住所\|東京" || fail "a plain text in Kirim.ini"
   [ -n "$(ini_value MEMO2)" ] && [ -n "$(ini_value DAIMEI2)" ] || fail "slot 2 not stored"
 
-  # The second of the ten reset buttons is slot 2's.
-  click --nth 2 "push button" "リセット" Kirimo
+  # A screen reader tells the ten reset buttons apart as the reset menu
+  # does: by the memo each one erases.
+  ax center "push button" "リセットメモ３" Kirimo >/dev/null || fail "no reset button names empty slot 3"
+  click "push button" "リセット「住所」" Kirimo
   ax center "push button" "メモ２" Kirimo >/dev/null || fail "slot 2 kept its title"
+  ax center "push button" "リセットメモ２" Kirimo >/dev/null || fail "slot 2's reset button kept the title"
   for _ in $(seq 20); do [ -z "$(ini_value MEMO2)" ] && break; sleep 0.1; done
   [ -z "$(ini_value MEMO2)" ] && [ -z "$(ini_value DAIMEI2)" ] || fail "slot 2 still stored"
   # An empty slot's button opens the entry dialog again.

@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "app/EndSignals.h"
 #include "app/FrmMain.h"
 #include "app/Launch.h"
+#include "base/AppContext.h"
 #include "support/Files.h"
 #include "support/SeededRandom.h"
 

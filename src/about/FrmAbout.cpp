@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/AppContext.h"
-#include "app/Tray.h"
-#include "app/Twips.h"
-#include "app/Version.h"
+#include "base/AppContext.h"
+#include "base/Tray.h"
+#include "base/Twips.h"
+#include "base/Version.h"
 
 namespace kirimo {
 

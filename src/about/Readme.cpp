@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <system_error>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
 #include "settings/Settings.h"
 
 namespace kirimo {

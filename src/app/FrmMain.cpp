@@ -12,19 +12,19 @@
 
 #include "about/FrmAbout.h"
 #include "about/Readme.h"
-#include "app/AppContext.h"
-#include "app/Command.h"
 #include "app/ControlGate.h"
-#include "app/ElidingButton.h"
 #include "app/Keyboard.h"
-#include "app/Tray.h"
-#include "app/Twips.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/ElidingButton.h"
+#include "base/Tray.h"
+#include "base/Twips.h"
+#include "base/WindowTables.h"
 #include "lock/Lock.h"
 #include "memos/MemoCommands.h"
 #include "memos/Slots.h"
 #include "window/FloatingWindow.h"
 #include "window/Topmost.h"
-#include "window/WindowTables.h"
 
 // The pictures live in a static library, whose resource registration the
 // linker would drop unless something refers to it.

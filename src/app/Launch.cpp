@@ -8,13 +8,13 @@
 #include <QTranslator>
 #include <memory>
 
-#include "app/AppContext.h"
 #include "app/EndSignals.h"
 #include "app/FrmMain.h"
 #include "app/Startup.h"
-#include "app/Tray.h"
-#include "app/Version.h"
 #include "app/WindowHints.h"
+#include "base/AppContext.h"
+#include "base/Tray.h"
+#include "base/Version.h"
 #include "window/FloatingWindow.h"
 #include "window/Placement.h"
 

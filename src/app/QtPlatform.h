@@ -4,7 +4,7 @@
 #include <QLockFile>
 #include <memory>
 
-#include "app/Platform.h"
+#include "base/Platform.h"
 #include "cipher/RandomSource.h"
 
 class QSystemTrayIcon;

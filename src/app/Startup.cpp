@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppCipher.h"
-#include "app/AppContext.h"
-#include "app/Command.h"
 #include "app/ControlGate.h"
-#include "app/Tray.h"
-#include "app/Twips.h"
+#include "base/AppCipher.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/Tray.h"
+#include "base/Twips.h"
 #include "lock/Lock.h"
 #include "memos/Slots.h"
 #include "settings/Numbers.h"

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "app/AppContext.h"
 #include "app/FrmMain.h"
 #include "app/Launch.h"
 #include "app/QtPlatform.h"
+#include "base/AppContext.h"
 
 int main(int argc, char* argv[]) {
   kirimo::ChooseWindowPlatform();

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
-#include "app/Twips.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/Twips.h"
 #include "cipher/TextRules.h"
 
 namespace kirimo {

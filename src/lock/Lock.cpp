@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
 #include "lock/FrmPass.h"
 #include "memos/Slots.h"
 #include "settings/Settings.h"

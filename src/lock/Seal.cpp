@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
 #include "cipher/Cipher.h"
 #include "lock/Lock.h"
 #include "lock/LockJudgement.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppCipher.h"
-#include "app/AppContext.h"
-#include "app/Command.h"
-#include "app/Tray.h"
-#include "app/Twips.h"
+#include "base/AppCipher.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/Tray.h"
+#include "base/Twips.h"
 #include "cipher/TextRules.h"
 #include "memos/Slots.h"
 

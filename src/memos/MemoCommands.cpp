@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/AppCipher.h"
-#include "app/AppContext.h"
-#include "app/Command.h"
-#include "app/Tray.h"
+#include "base/AppCipher.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/Tray.h"
 #include "memos/FrmInput.h"
 #include "memos/Slots.h"
 #include "window/FloatingWindow.h"

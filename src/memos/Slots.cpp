@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
-#include "app/ElidingButton.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/ElidingButton.h"
 
 namespace kirimo {
 

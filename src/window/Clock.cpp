@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <array>
 
-#include "app/AppContext.h"
-#include "app/Tray.h"
+#include "base/AppContext.h"
+#include "base/Tray.h"
+#include "base/WindowTables.h"
 #include "window/FloatingWindow.h"
-#include "window/WindowTables.h"
 
 namespace kirimo {
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/AppContext.h"
-#include "app/Twips.h"
+#include "base/AppContext.h"
+#include "base/Twips.h"
 #include "window/FrmWindow.h"
 #include "window/Topmost.h"
 

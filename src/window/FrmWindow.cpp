@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
-#include "app/Twips.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
+#include "base/Twips.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
 #include "window/Clock.h"

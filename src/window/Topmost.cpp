@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "app/AppContext.h"
-#include "app/Twips.h"
+#include "base/AppContext.h"
+#include "base/Twips.h"
+#include "base/WindowTables.h"
 #include "window/FloatingWindow.h"
 #include "window/FrmWindow.h"
-#include "window/WindowTables.h"
 
 namespace kirimo {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "window/WindowTables.h"
+#include "base/WindowTables.h"
 
 namespace kirimo {
 

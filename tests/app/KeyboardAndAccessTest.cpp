@@ -14,7 +14,7 @@
 
 #include "AppFixture.h"
 #include "PopupProbe.h"
-#include "app/ElidingButton.h"
+#include "base/ElidingButton.h"
 #include "memos/Slots.h"
 
 namespace kirimo::testing {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "AppFixture.h"
-#include "app/SettingsHome.h"
+#include "base/SettingsHome.h"
 
 namespace kirimo::testing {
 namespace {

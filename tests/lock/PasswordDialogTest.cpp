@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "LockFixture.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 namespace kirimo::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "MemoFixture.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 namespace kirimo::testing {
 namespace {

@@ -2,7 +2,7 @@
 // content on the clipboard; an empty slot opens the entry dialog instead.
 
 #include "MemoFixture.h"
-#include "app/Tray.h"
+#include "base/Tray.h"
 
 namespace kirimo::testing {
 namespace {

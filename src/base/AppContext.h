@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/MainControls.h"
-#include "app/Platform.h"
-#include "app/StartupRecord.h"
+#include "base/AppState.h"
+#include "base/MainControls.h"
+#include "base/Platform.h"
+#include "base/StartupRecord.h"
 #include "cipher/RandomSource.h"
 
 namespace kirimo {

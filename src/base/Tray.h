@@ -3,7 +3,7 @@
 
 #include <QTime>
 
-#include "app/Platform.h"
+#include "base/Platform.h"
 
 namespace kirimo {
 

@@ -1,7 +1,7 @@
-#include "app/Command.h"
+#include "base/Command.h"
 
-#include "app/AppContext.h"
-#include "app/SettingsHome.h"
+#include "base/AppContext.h"
+#include "base/SettingsHome.h"
 
 namespace kirimo {
 

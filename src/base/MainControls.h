@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "app/AppState.h"
-#include "window/WindowTables.h"
+#include "base/AppState.h"
+#include "base/WindowTables.h"
 
 class QAction;
 class QMenu;

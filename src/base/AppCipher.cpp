@@ -1,6 +1,6 @@
-#include "app/AppCipher.h"
+#include "base/AppCipher.h"
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
 #include "cipher/Cipher.h"
 
 namespace kirimo {

@@ -1,4 +1,4 @@
-#include "app/ElidingButton.h"
+#include "base/ElidingButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "app/Tray.h"
+#include "base/Tray.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/AppContext.h"
-#include "app/Command.h"
 #include "app/ControlGate.h"
+#include "base/AppContext.h"
+#include "base/Command.h"
 
 namespace kirimo {
 

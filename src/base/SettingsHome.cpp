@@ -1,10 +1,10 @@
-#include "app/SettingsHome.h"
+#include "base/SettingsHome.h"
 
 #include <cstdio>
 #include <system_error>
 
 #include "about/Readme.h"
-#include "app/Platform.h"
+#include "base/Platform.h"
 #include "settings/FileAccess.h"
 #include "settings/Settings.h"
 

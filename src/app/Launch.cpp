@@ -17,6 +17,7 @@
 #include "base/Version.h"
 #include "window/FloatingWindow.h"
 #include "window/Placement.h"
+#include "window/Topmost.h"
 
 // Resources of a static library are registered by hand.
 static void InitTranslationResources() { Q_INIT_RESOURCE(translations); }
@@ -129,6 +130,7 @@ void ConfigureApplication() {
 }
 
 std::unique_ptr<FrmMain> StartProgram(AppContext& ctx) {
+  ctx.topmostPair = {&SuspendTopmost, &RestoreTopmost};
   auto frmMain = std::make_unique<FrmMain>(ctx);
   if (frmMain->Form_Load() == LoadResult::Terminate) return nullptr;
   CloseOnEndSignals(frmMain.get());

@@ -1,7 +1,5 @@
 #include "base/AppContext.h"
 
-#include "window/Topmost.h"
-
 namespace kirimo {
 
 AppContext::~AppContext() {
@@ -19,12 +17,12 @@ MsgAnswer ShowMessage(AppContext& ctx, const QString& text, MsgIcon icon, MsgBut
                       BoxStyle style) {
   const bool pair = style != BoxStyle::kWithoutTopmostPair;
   if (pair) {
-    SuspendTopmost(ctx);
+    if (ctx.topmostPair.suspend) ctx.topmostPair.suspend(ctx);
     if (ctx.onTopmostPair) ctx.onTopmostPair();
   }
   const MsgAnswer answer =
       ctx.services.messages.Show(text, icon, buttons, style == BoxStyle::kSystemModal);
-  if (pair) RestoreTopmost(ctx);
+  if (pair && ctx.topmostPair.restore) ctx.topmostPair.restore(ctx);
   return answer;
 }
 

@@ -47,6 +47,17 @@ struct WindowRegistry {
   }
 };
 
+struct AppContext;
+
+// The pair every message box is shown between. The always-on-top windows
+// belong to the window subsystem, which stands on this floor: the shell
+// hands its SuspendTopmost and RestoreTopmost in before anything can show a
+// box. Empty, boxes leave the windows as they are.
+struct TopmostPair {
+  void (*suspend)(AppContext&) = nullptr;
+  void (*restore)(AppContext&) = nullptr;
+};
+
 struct AppContext {
   explicit AppContext(Services s) : services(s) {}
   ~AppContext();
@@ -58,6 +69,7 @@ struct AppContext {
   MainControls ui;
   WindowRegistry windows;
   StartupRecord startup;
+  TopmostPair topmostPair;
   // Told of each box shown between SuspendTopmost and RestoreTopmost, for
   // tests that check which boxes step in front of the always-on-top windows.
   std::function<void()> onTopmostPair;

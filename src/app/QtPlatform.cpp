@@ -76,6 +76,41 @@ MsgAnswer QtMessageBoxes::Show(const QString& text, MsgIcon icon, MsgButtons but
 
 void QtMessageBoxes::Beep() { QApplication::beep(); }
 
+namespace {
+
+// While TZ is unset, the C library looks at /etc/localtime again at every
+// conversion to local time (Qt asks for one at each reading of the clock),
+// which makes a reading six to ten times dearer, once a second all day.
+// Pinned to the file by name, it reads it only when the name changes: the
+// clock changes between two names of the same file once a minute, so that a
+// change of the system's zone (a laptop that travels, a user who sets it)
+// still shows within a minute.
+constexpr char kZoneFile[] = ":/etc/localtime";
+constexpr char kZoneFileAgain[] = ":/etc/./localtime";
+bool zonePinned = false;
+
+}  // namespace
+
+void PinLocalTimeZone() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  zonePinned = qputenv("TZ", kZoneFile);
+#endif
+}
+
+QDateTime SystemClock::Now() const {
+  if (zonePinned) {
+    const qint64 minute = QDateTime::currentSecsSinceEpoch() / 60;
+    if (minute != zoneCheckedMinute_) {
+      // Replacing the value of a variable that is there already leaves the
+      // environment's table where it is, for threads that read it meanwhile.
+      qputenv("TZ", minute % 2 ? kZoneFileAgain : kZoneFile);
+      zoneCheckedMinute_ = minute;
+    }
+  }
+  return QDateTime::currentDateTime();
+}
+
 // The lock must not depend on the environment: a second copy started by a
 // cron job, su or a launcher without XDG_RUNTIME_DIR (or with another one)
 // would otherwise run beside the first on the same Kirim.ini, and the two

@@ -17,9 +17,17 @@ class QtMessageBoxes final : public MessageBoxes {
   void Beep() override;
 };
 
+// Pins the C library's time zone to the system's zone file while the user
+// has set none (TZ unset); before the application object, while the program
+// has no other threads that could read the environment meanwhile.
+void PinLocalTimeZone();
+
 class SystemClock final : public Clock {
  public:
-  QDateTime Now() const override { return QDateTime::currentDateTime(); }
+  QDateTime Now() const override;
+
+ private:
+  mutable qint64 zoneCheckedMinute_ = -1;
 };
 
 // One running copy per user, whatever the environment says. A copy that

@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
   kirimo::ChooseWindowPlatform();
+  kirimo::PinLocalTimeZone();
   QApplication app(argc, argv);
   kirimo::ConfigureApplication();
 

@@ -4,7 +4,11 @@
 # prints the medians, their ratios and the goals:
 #
 #   start-up to the mapped windows   Kirimo with its floating window open
-#                                    <= 1.5 x a bare Qt window
+#                                    <= 1.5 x a bare Qt window and
+#                                    <= 1.2 x the same with a Japanese caption
+#                                    (loading a CJK font is the floor of any
+#                                    Japanese interface); a first start
+#                                    <= 1.2 x the window with the caption
 #   resident memory (VmRSS) after    <= 1.5 x the bare window
 #   start-up has settled
 #   CPU time over an idle period     clock shown <= a bare Qt label clock;
@@ -60,6 +64,7 @@ if [ "${1:-}" = --inner ]; then
     "kirimo-hidden kirimo 1 hidden yes"
     "kirimo-first kirimo 1 none no"
     "bare-window bare_window 1 none no"
+    "bare-japanese bare_japanese 1 none no"
     "bare-timer bare_timer 1 none yes"
     "bare-clock bare_clock 1 none yes"
   )
@@ -199,9 +204,12 @@ if [ "${1:-}" = --inner ]; then
     }'
   }
   goal "start-up, window open (ms)" kirimo-open bare-window 2 1.5 1
+  goal "start-up, window open (ms)" kirimo-open bare-japanese 2 1.2 1
   goal "start-up, first start (ms)" kirimo-first bare-window 2 - 1
+  goal "start-up, first start (ms)" kirimo-first bare-japanese 2 1.2 1
   # The bare window draws no text and so never loads a font: any window
-  # with a label pays for that, as the label clock shows.
+  # with a label pays for that, as the Japanese caption and the label clock
+  # show.
   goal "start-up, window open (ms)" kirimo-open bare-clock 2 - 1
   goal "RSS, window open (MiB)" kirimo-open bare-window 3 1.5 1024
   goal "RSS, first start (MiB)" kirimo-first bare-window 3 1.5 1024
@@ -228,12 +236,12 @@ repo=$(pwd)
 build=$repo/build-perf
 bash tools/setup.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIRIMO_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target kirimo bare_window bare_timer bare_clock wait_mapped >/dev/null
+cmake --build "$build" -j2 --target kirimo bare_window bare_timer bare_japanese bare_clock wait_mapped >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/programs" "$work/wm-home"
-for p in kirimo Kirimo_Readme.txt bare_window bare_timer bare_clock wait_mapped; do
+for p in kirimo Kirimo_Readme.txt bare_window bare_timer bare_japanese bare_clock wait_mapped; do
   cp "$build/bin/$p" "$work/programs/"
 done
 # Kirimo picks the X11 platform itself only inside a Wayland session.

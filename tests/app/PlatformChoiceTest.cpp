@@ -1,9 +1,11 @@
 // The platform chosen for a Wayland session: X11 through XWayland unless
-// the user chose one, or there is no X server to reach.
+// the user chose one, or there is no X server to reach. And the time zone:
+// one the user chose stays theirs.
 
 #include <gtest/gtest.h>
 
 #include "app/Launch.h"
+#include "app/QtPlatform.h"
 
 namespace kirimo::testing {
 namespace {
@@ -28,6 +30,21 @@ TEST(PlatformChoiceTest, XcbOnlyForAWaylandSessionWithXWaylandAndNoChoiceOfTheUs
     EXPECT_EQ(PlatformForSession(c.chosen, c.waylandDisplay, c.sessionType, c.display),
               QByteArray(c.expected));
   }
+}
+
+// The program pins the C library's zone only where the user set none; a
+// zone of the user's own is kept, and the clock reads the time in it.
+TEST(PlatformChoiceTest, AZoneTheUserChoseIsKeptAndTheClockReadsIt) {
+  const bool wasSet = qEnvironmentVariableIsSet("TZ");
+  const QByteArray saved = qgetenv("TZ");
+  qputenv("TZ", "Asia/Tokyo");
+  PinLocalTimeZone();
+  EXPECT_EQ(qgetenv("TZ"), QByteArray("Asia/Tokyo"));
+  EXPECT_EQ(SystemClock().Now().offsetFromUtc(), 9 * 3600);
+  if (wasSet)
+    qputenv("TZ", saved);
+  else
+    qunsetenv("TZ");
 }
 
 }  // namespace

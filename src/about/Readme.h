@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/SettingsHome.h"
+
 namespace kirimo {
 
 struct AppContext;
-
-inline constexpr char16_t kReadmeName[] = u"Kirimo_Readme.txt";
 
 // Windows' command line for the readme in dir (with its trailing "\"):
 // "Notepad <dir>Kirimo_Readme.txt", the path unquoted; Notepad takes the

@@ -12,10 +12,10 @@
 
 #include "about/FrmAbout.h"
 #include "about/Readme.h"
-#include "app/ControlGate.h"
 #include "app/Keyboard.h"
 #include "base/AppContext.h"
 #include "base/Command.h"
+#include "base/ControlGate.h"
 #include "base/ElidingButton.h"
 #include "base/Tray.h"
 #include "base/Twips.h"

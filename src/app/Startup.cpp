@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/ControlGate.h"
 #include "base/AppCipher.h"
 #include "base/AppContext.h"
 #include "base/Command.h"
+#include "base/ControlGate.h"
 #include "base/Tray.h"
 #include "base/Twips.h"
 #include "lock/Lock.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include "about/Readme.h"
 #include "base/Platform.h"
 #include "settings/FileAccess.h"
 #include "settings/Settings.h"

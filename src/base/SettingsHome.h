@@ -12,6 +12,10 @@ namespace kirimo {
 
 class SettingsLocation;
 
+// The user guide's name: beside a portable copy, in <prefix>/share/kirimo/
+// of an installed one; its place tells the two apart.
+inline constexpr char16_t kReadmeName[] = u"Kirimo_Readme.txt";
+
 // What the program's directory allows, tried on the file system.
 struct ProgramDirAccess {
   bool iniExists = false;

@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/ControlGate.h"
 #include "base/AppContext.h"
 #include "base/Command.h"
+#include "base/ControlGate.h"
 
 namespace kirimo {
 

@@ -1,4 +1,4 @@
-#include "app/ControlGate.h"
+#include "base/ControlGate.h"
 
 #include <QAction>
 #include <QActionGroup>

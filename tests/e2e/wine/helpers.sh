@@ -31,7 +31,10 @@ start_desktop() {
   # No Wine process outlives a journey that hangs: the wineserver, and with
   # it every program of the prefix, ends after this long.
   (
-    sleep "${WINE_JOURNEY_LIMIT:-300}"
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep "${WINE_JOURNEY_LIMIT:-300}" &
+    sleeper=$!
+    wait "$sleeper"
     echo "[$1] over ${WINE_JOURNEY_LIMIT:-300} s: ending Wine" >&2
     "$wineserver" -k
   ) &
@@ -100,17 +103,19 @@ main_button() {
   esac
 }
 
-# wine_menu TOP N: the menu bar's TOP-th menu (1 = ウインドウ) opened with a
-# click on its first title and the arrow keys, and its N-th enabled item
-# chosen with the keyboard.
+# wine_menu TOP N: the menu bar's TOP-th menu (1 = ウインドウ) and its N-th
+# enabled item, chosen as a person without a screen reader would: a click on
+# the first menu's title opens it with nothing selected, each Right moves to
+# the next menu with its first item selected, Down moves down the enabled
+# items, Return chooses.
 wine_menu() {
-  local x y w h
+  local x y w h i downs=$2
   read -r x y w h < <(geometry "$(wait_main)")
   xdotool mousemove $((x + 24)) $((y + 8)) click 1
   sleep 0.4
-  local i
   for ((i = 1; i < $1; i++)); do xdotool key Right; sleep 0.2; done
-  for ((i = 0; i < $2; i++)); do xdotool key Down; sleep 0.1; done
+  [ "$1" -gt 1 ] && downs=$((downs - 1))
+  for ((i = 0; i < downs; i++)); do xdotool key Down; sleep 0.1; done
   xdotool key Return
   sleep 0.4
 }
@@ -128,8 +133,9 @@ paste() {
 # into the entry dialog, and OK. The entry dialog's name is checked, its
 # texts are read back by the recall.
 enter_memo() {
-  local slot=$1 caption dialog
-  caption="メモ$(printf '%s' "$slot" | tr 0-9 '０-９')"
+  local slot=$1 caption dialog digits=(０ １ ２ ３ ４ ５ ６ ７ ８ ９) i
+  caption="メモ"
+  for ((i = 0; i < ${#slot}; i++)); do caption+=${digits[${slot:i:1}]}; done
   slot_button "$slot"
   dialog=$(wait_window "${caption}入力")
   at "$dialog" 2100 1200 120 2895 375
@@ -148,17 +154,16 @@ recall() {
   wait_clipboard "$2"
 }
 
-# message_box: the X window of the copy's message box (named Kirimo, small,
-# neither the main nor the floating window), waited for.
+# message_box: the X window of the copy's message box (named Kirimo too,
+# but neither as wide as the main window nor a utility window like the
+# floating one), waited for.
 message_box() {
-  local id w h main
-  main=$(wait_main 2>/dev/null || true)
+  local id w h
   for _ in $(seq 100); do
     for id in $(kirimo_windows | awk '$2 == "Kirimo" && NF == 2 { print $1 }'); do
-      [ "$id" = "$main" ] && continue
       xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q UTILITY && continue
       read -r _ _ w h < <(geometry "$id")
-      [ "$w" -gt 100 ] && [ "$h" -gt 60 ] && { echo "$id"; return 0; }
+      [ "$w" != $((8310 / 15)) ] && [ "$w" -gt 100 ] && [ "$h" -gt 40 ] && { echo "$id"; return 0; }
     done
     sleep 0.1
   done

@@ -85,6 +85,15 @@ if [ -f "$stamp" ]; then
   exit 0
 fi
 
+# Two clones asking at once: the second waits for the first's Qt.
+mkdir -p "$cache_parent"
+exec 9>"$cache_parent/.lock-${host_version}-${recipe_hash}"
+flock 9
+if [ -f "$stamp" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
 work=$cache_parent/work-${host_version}-${recipe_hash}
 mkdir -p "$work"
 echo "Building Qt $host_version for Windows in $work (installs into $prefix)" >&2

@@ -206,3 +206,32 @@ windows_reads_ini() {
   interchange read "$(winpath "$work/app/Kirim.ini")" >"$work/read.txt" ||
     fail "Windows reads Kirim.ini differently: $(cat "$work/read.txt")"
 }
+
+# The floating window: Wine leaves a borderless tool window to itself rather
+# than to the window manager (override-redirect), so it is found among the
+# screen's top-level windows by its program's class and its being mapped,
+# neither the main window nor a message box.
+floating_window() {
+  local id
+  for _ in $(seq 50); do
+    for id in $(xwininfo -root -children | awk '/\("kirimo.exe" "kirimo.exe"\)/ { print $1 }'); do
+      xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+      xwininfo -id "$id" | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  fail "no floating window (windows: $(kirimo_windows | tr '\n' ';'))"
+}
+
+# on_top ID: managed windows through the window manager's state; an
+# override-redirect one (the floating window) has no such state, and is on
+# top when it is the highest of the screen's top-level windows of the copy.
+on_top() {
+  if xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; then
+    local last
+    last=$(xwininfo -root -children | awk '/\("kirimo.exe" "kirimo.exe"\)/ { id = $1 } END { print id }')
+    [ $((last)) -eq $(($1)) ]
+  else
+    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE
+  fi
+}

@@ -223,14 +223,30 @@ floating_window() {
   fail "no floating window (windows: $(kirimo_windows | tr '\n' ';'))"
 }
 
+# frame_of ID: the top-level window that holds the X window (the window
+# manager's frame of a managed one).
+frame_of() {
+  local id=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
+    id=$parent
+  done
+  echo "$id"
+}
+
 # on_top ID: managed windows through the window manager's state; an
 # override-redirect one (the floating window) has no such state, and is on
-# top when it is the highest of the screen's top-level windows of the copy.
+# top when it lies above every managed window of the copy.
 on_top() {
   if xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; then
-    local last
-    last=$(xwininfo -root -children | awk '/\("kirimo.exe" "kirimo.exe"\)/ { id = $1 } END { print id }')
-    [ $((last)) -eq $(($1)) ]
+    local order id frame
+    order=$(xwininfo -root -children | awk '/^ +0x/ { print $1 }')
+    local mine
+    mine=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+    for id in $(kirimo_windows | awk '{ print $1 }'); do
+      frame=$(frame_of "$id")
+      [ "$(grep -nx "$frame" <<<"$order" | cut -d: -f1)" -lt "$mine" ] || return 1
+    done
   else
     xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE
   fi

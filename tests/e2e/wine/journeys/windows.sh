@@ -152,7 +152,7 @@ wine_floating_window_on_top() {
   # ウインドウ, its fifth item: 常に手前に表示(ウインドウ).
   wine_menu 1 5
   for _ in $(seq 30); do on_top "$floating" && break; sleep 0.1; done
-  on_top "$floating" || fail "the floating window is not kept on top"
+  on_top "$floating" || fail "the floating window $floating is not kept on top: $(xwininfo -root -children | grep -c . ) windows, the copy's from the bottom: $(xwininfo -root -children | awk '/kirimo.exe/ { print $1 }' | tr "\n" " ")"
   shot on-top
   main_button "常に手前に表示"
   for _ in $(seq 30); do on_top "$main" || break; sleep 0.1; done

@@ -179,13 +179,31 @@ press_key() {
 }
 
 # Wine's tray: explorer.exe docks each icon into the panel as a small
-# window of its own (its class is explorer.exe's, not the program's); the
-# centre of the one there is.
+# window of its own (its class is explorer.exe's, not the program's), and
+# keeps a window of its own, over the panel, where it believes its icons
+# are: a click reaches the icon only where the two meet, which is not
+# always all of the docked window (explorer sometimes keeps that window a
+# couple of pixels wide). The middle of the part of the docked icon that
+# explorer's window covers, or of the whole icon when no such window shows.
 docked_icon() {
-  xwininfo -root -tree | awk '/\("explorer.exe" "explorer.exe"\)/ && !at {
-    split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
-    if (g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) at = g[5] + int(g[1] / 2) " " g[6] + int(g[2] / 2) }
-    END { if (at) print at }'
+  xwininfo -root -tree | awk '
+    /\("explorer.exe" "explorer.exe"\)/ {
+      split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
+      if (g[1] < 2 || g[2] < 2) next
+      top = ($0 ~ /^     0x/)
+      if (!top && !icon && g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) { icon = 1; il = g[5]; it = g[6]; ir = g[5] + g[1]; ib = g[6] + g[2] }
+      if (top) { n++; tl[n] = g[5]; tt[n] = g[6]; tr[n] = g[5] + g[1]; tb[n] = g[6] + g[2] }
+    }
+    END {
+      if (!icon) exit
+      l = il; t = it; r = ir; b = ib
+      for (i = 1; i <= n; i++) {
+        L = tl[i] > il ? tl[i] : il; R = tr[i] < ir ? tr[i] : ir
+        T = tt[i] > it ? tt[i] : it; B = tb[i] < ib ? tb[i] : ib
+        if (L < R && T < B) { l = L; r = R; t = T; b = B; break }
+      }
+      print int((l + r - 1) / 2) " " int((t + b - 1) / 2)
+    }'
 }
 
 # The interchange checker (tests/e2e/wine/IniInterchange.cpp), run by Wine;
@@ -236,7 +254,8 @@ frame_of() {
 
 # on_top ID: managed windows through the window manager's state; an
 # override-redirect one (the floating window) has no such state, and is on
-# top when it lies above every managed window of the copy.
+# top when it lies above every managed window of the copy (xwininfo lists
+# the root's children from the top of the stack down).
 on_top() {
   if xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; then
     local order id frame
@@ -245,7 +264,7 @@ on_top() {
     mine=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
     for id in $(kirimo_windows | awk '{ print $1 }'); do
       frame=$(frame_of "$id")
-      [ "$(grep -nx "$frame" <<<"$order" | cut -d: -f1)" -lt "$mine" ] || return 1
+      [ "$(grep -nx "$frame" <<<"$order" | cut -d: -f1)" -gt "$mine" ] || return 1
     done
   else
     xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE

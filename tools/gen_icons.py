@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the application icon (a memo pad with a red checked cover and a
 yellow pencil) for the desktop's icon theme and the tray: an SVG and PNGs of
-every size in src/resources/icons/. The 16 and 32 pixel pictures are the
+every size in src/resources/icons/, and kirimo.ico for Kirimo.exe. The 16 and 32 pixel pictures are the
 hand-set pixels of app16.xpm and app.xpm; the larger ones are drawn from the
 same shapes as the SVG, smoothed. Plain Python, no imaging library. Run once
 after changing the picture; the output is checked in."""
@@ -154,6 +154,24 @@ def write_svg(path):
         f.write('\n'.join(lines) + '\n')
 
 
+def write_ico(path, sizes):
+    """The Windows icon of the program file: the PNGs as they are, which
+    Windows reads inside an .ico since Vista."""
+    images = []
+    for size in sizes:
+        with open(os.path.join(OUT, 'kirimo-%d.png' % size), 'rb') as f:
+            images.append((size, f.read()))
+    header = struct.pack('<HHH', 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, data = b'', b''
+    for size, png in images:
+        side = size if size < 256 else 0  # 0 stands for 256
+        entries += struct.pack('<BBBBHHII', side, side, 0, 0, 1, 32, len(png), offset + len(data))
+        data += png
+    with open(path, 'wb') as f:
+        f.write(header + entries + data)
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     write_svg(os.path.join(OUT, 'kirimo.svg'))
@@ -165,3 +183,4 @@ if __name__ == '__main__':
         else:
             pixels = render(size)
         write_png(os.path.join(OUT, 'kirimo-%d.png' % size), pixels)
+    write_ico(os.path.join(OUT, 'kirimo.ico'), (16, 24, 32, 48, 64, 256))

@@ -29,16 +29,27 @@ packages=(
   debootstrap
   # The clipboard histories the program must sit beside (journeys/histories.sh).
   copyq xfce4-clipman parcellite
+  # Qt for Windows from Debian's qt6-base source (tools/build-qt-windows.sh:
+  # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
+  # cross build), the portable zip, and a Japanese locale for Wine.
+  ninja-build xz-utils zip locales
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine runs Kirimo.exe as on a Japanese Windows (code page 932) only when
+# the Unix locale exists.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  echo "Making the ja_JP.UTF-8 locale"
+  "${sudo[@]}" localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
+fi

@@ -2,8 +2,9 @@
 # Sets up, builds (warnings as errors) and runs every test: the whole suite,
 # then again under AddressSanitizer and UndefinedBehaviorSanitizer, where
 # the decoder's fuzz test earns its keep, then the core's tests built for
-# Windows and run under Wine, a minute of fuzzing per target, and last the
-# journeys on a real X desktop and the smoke test on native Wayland.
+# Windows and run under Wine, the Windows program built, packaged and driven
+# under Wine, a minute of fuzzing per target, and last the journeys on a
+# real X desktop and the smoke test on native Wayland.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -23,6 +24,10 @@ cmake --build build-sanitize -j2 --target settings_tests cipher_tests gui_tests
 ctest --test-dir build-sanitize -j2 --output-on-failure
 
 bash tools/test-windows.sh
+# The whole program for Windows: Qt built from Debian's source when its cache
+# is missing, the portable zip, and Kirimo.exe from it driven under Wine.
+bash tools/package-windows.sh -DKIRIMO_WERROR=ON
+timeout 1800 bash tests/e2e/wine.sh
 
 # The settings reader and writer and the cipher against arbitrary input.
 bash tools/fuzz.sh 60

@@ -24,6 +24,9 @@ fail() {
   exit 1
 }
 
+# install_program DIR: the program the journeys run, put into DIR.
+install_program() { cp "$E2E_BIN/kirimo" "$E2E_BIN/Kirimo_Readme.txt" "$1/"; }
+
 # start_desktop NAME: a fresh directory with a copy of the program, and a
 # desktop to run it on.
 start_desktop() {
@@ -34,7 +37,7 @@ start_desktop() {
   work=$(mktemp -d "/tmp/kirimo-e2e-$journey.XXXXXX")
   mkdir -p "$work/home" "$work/runtime" "$work/app"
   chmod 700 "$work/runtime"
-  cp "$E2E_BIN/kirimo" "$E2E_BIN/Kirimo_Readme.txt" "$work/app/"
+  install_program "$work/app"
   export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export LANG=C.UTF-8

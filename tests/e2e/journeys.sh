@@ -5,9 +5,15 @@
 #
 #   bash tests/e2e/journeys.sh [PATTERN]   only the journeys whose name matches
 . "$(dirname "$0")/desktop.sh"
+# Another program under the same journeys' rules (tests/e2e/wine.sh): its
+# own helpers over desktop.sh's, its own folder of journeys.
+if [ -n "${E2E_HELPERS:-}" ]; then
+  # shellcheck source=/dev/null
+  . "$E2E_HELPERS"
+fi
 
 journeys=()
-for file in "$(dirname "$0")"/journeys/*.sh; do
+for file in "${E2E_JOURNEYS:-$(dirname "$0")/journeys}"/*.sh; do
   # shellcheck source=/dev/null
   . "$file"
 done

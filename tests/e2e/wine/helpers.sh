@@ -270,3 +270,34 @@ on_top() {
     xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE
   fi
 }
+
+# window_picture ID FILE: the window as the screen shows it, cut from the
+# root window (Wine's override-redirect floating window has no frame).
+window_picture() {
+  local x y w h
+  read -r x y w h < <(geometry "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
+
+# colours FILE: how many different colours the picture has.
+colours() { convert "$1" -format %k info:; }
+
+# clock_drawn ID BARE: the floating window shows more colours than its
+# picture alone (BARE of them), that is a text, and the text changes within
+# a few ticks: the clock is drawn and runs.
+clock_drawn() {
+  local first="$E2E_OUT/$journey-clock-1.png" next="$E2E_OUT/$journey-clock-2.png" n
+  for _ in $(seq 30); do
+    window_picture "$1" "$first"
+    [ "$(colours "$first")" -gt "$2" ] && break
+    sleep 0.1
+  done
+  n=$(colours "$first")
+  [ "$n" -gt "$2" ] || fail "no clock text in the floating window: $n colours, as many as its picture alone"
+  for _ in $(seq 30); do
+    sleep 0.1
+    window_picture "$1" "$next"
+    cmp -s <(convert "$first" rgb:-) <(convert "$next" rgb:-) || { rm -f "$first" "$next"; return 0; }
+  done
+  fail "the clock in the floating window does not change ($first, $next)"
+}

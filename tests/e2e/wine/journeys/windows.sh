@@ -141,12 +141,17 @@ wine_password_first_wrong_right() {
 wine_floating_window_on_top() {
   start_desktop wine-floating
   start_kirimo
-  local main floating
+  local main floating bare
   main=$(wait_main)
   sleep 1
   main_button "日付/時間"
   floating=$(floating_window)
   shot floating
+  # A first start has no clock format: the window shows its picture alone
+  # until one is chosen. 日付/時計, its third item: ＤＤ日(曜日)/ＨＨ：ＮＮ：ＳＳ.
+  window_picture "$floating" "$E2E_OUT/$journey-bare.png"
+  bare=$(colours "$E2E_OUT/$journey-bare.png")
+  wine_menu 3 3
   ! on_top "$main" || fail "the main window is on top before it is asked"
   main_button "常に手前に表示"
   for _ in $(seq 30); do on_top "$main" && break; sleep 0.1; done
@@ -160,12 +165,14 @@ wine_floating_window_on_top() {
   for _ in $(seq 30); do on_top "$floating" && break; sleep 0.1; done
   on_top "$floating" || fail "the floating window $floating is not kept on top: $(xwininfo -root -children | grep -c . ) windows, the copy's from the top: $(xwininfo -root -children | awk '/kirimo.exe/ { print $1 }' | tr "\n" " ")"
   shot on-top
+  clock_drawn "$floating" "$bare"
   main_button "常に手前に表示"
   for _ in $(seq 30); do on_top "$main" || break; sleep 0.1; done
   ! on_top "$main" || fail "the main window stayed on top"
   wmctrl -ic "$main"
   wait_exit || fail "exit status $?"
   [ "$(ini_value WINDOWFLAG)" = 1 ] || fail "WINDOWFLAG=$(ini_value WINDOWFLAG)"
+  [ "$(ini_value TIMECASE)" = c ] || fail "TIMECASE=$(ini_value TIMECASE)"
   stop_desktop
 }
 

@@ -107,6 +107,18 @@ wait_window() {
   fail "no window named '$1' (windows: $(kirimo_windows | tr '\n' ';'))"
 }
 
+# first_window_of PID: the first window the process PID maps (such as the
+# refusal box of a second copy), waited for up to 15 s; empty when none came.
+first_window_of() {
+  local id=""
+  for _ in $(seq 150); do
+    id=$(wmctrl -lp | awk -v pid="$1" '$3 == pid { print $1; exit }')
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
 wait_exit() {
   for _ in $(seq 100); do kill -0 "$kirimo_pid" 2>/dev/null || { wait "$kirimo_pid"; return $?; }; sleep 0.1; done
   fail "the program did not end"

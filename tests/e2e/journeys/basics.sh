@@ -67,12 +67,8 @@ second_copy_refused() {
   start_kirimo
   local second=$kirimo_pid
   # The refusal is a box of the second copy's own; OK ends it.
-  local box=""
-  for _ in $(seq 100); do
-    box=$(wmctrl -lp | awk -v pid="$second" '$3 == pid { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  local box
+  box=$(first_window_of "$second")
   [ -n "$box" ] || fail "no refusal box"
   shot refusal
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true

@@ -78,6 +78,14 @@ wine_reads_windows_profile() {
   stop_desktop
 }
 
+# give_password DIALOG TEXT: TEXT typed into the password dialog's box
+# (ASCII, which Wine delivers), then OK.
+give_password() {
+  at "$1" 1110 120 120 4335 270
+  xdotool type --delay 60 "$2"
+  at "$1" 1110 3600 600 855 375
+}
+
 # The password: asked for at the next start once switched on, the first one
 # taken, a wrong one told (a message box, and the main window stays away),
 # the right one lets the program on screen.
@@ -99,9 +107,7 @@ wine_password_first_wrong_right() {
   sleep 0.5
   [ "$(kirimo_windows | cut -d' ' -f2-)" = "パスワードの入力" ] || fail "besides the password dialog: $(kirimo_windows)"
   shot first-password
-  at "$dialog" 1110 120 120 4335 270
-  xdotool type --delay 60 "pass-2024"
-  at "$dialog" 1110 3600 600 855 375
+  give_password "$dialog" "pass-2024"
   wait_no_window "パスワードの入力"
   wait_main >/dev/null
   recall 1 "Tokyo-1-2-3"
@@ -112,9 +118,7 @@ wine_password_first_wrong_right() {
   start_kirimo
   dialog=$(wait_window "パスワードの入力")
   sleep 0.5
-  at "$dialog" 1110 120 120 4335 270
-  xdotool type --delay 60 "pass-2025"
-  at "$dialog" 1110 3600 600 855 375
+  give_password "$dialog" "pass-2025"
   local box
   box=$(message_box)
   shot wrong-password
@@ -123,8 +127,7 @@ wine_password_first_wrong_right() {
   [ "$(kirimo_windows | cut -d' ' -f2-)" = "パスワードの入力" ] || fail "after a wrong password: $(kirimo_windows)"
   at "$dialog" 1110 120 120 4335 270
   xdotool key ctrl+a BackSpace
-  xdotool type --delay 60 "pass-2024"
-  at "$dialog" 1110 3600 600 855 375
+  give_password "$dialog" "pass-2024"
   wait_no_window "パスワードの入力"
   wait_main >/dev/null
   recall 1 "Tokyo-1-2-3"
@@ -273,17 +276,13 @@ wine_help_opens_notepad() {
 wine_second_copy_refused() {
   start_desktop wine-second
   start_kirimo
-  local first=$kirimo_pid main before box=""
+  local first=$kirimo_pid main before box
   main=$(wait_main)
   sleep 1
   before=$(ini | md5sum)
   start_kirimo
   local second=$kirimo_pid
-  for _ in $(seq 150); do
-    box=$(wmctrl -lp | awk -v pid="$second" '$3 == pid { print $1; exit }')
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(first_window_of "$second")
   [ -n "$box" ] || fail "no refusal box"
   shot refusal
   press_key "$box" Return

@@ -119,6 +119,25 @@ first_window_of() {
   echo "$id"
 }
 
+# refuse_second_copy: a second copy started beside the running one shows a
+# refusal box of its own, ends on OK, and leaves the first copy running and
+# Kirim.ini as it was.
+refuse_second_copy() {
+  local first=$kirimo_pid before box
+  before=$(ini | md5sum)
+  start_kirimo
+  box=$(first_window_of "$kirimo_pid")
+  [ -n "$box" ] || fail "no refusal box"
+  shot refusal
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  sleep 0.2
+  xdotool key Return 2>/dev/null
+  wait_exit || fail "the second copy ended with status $?"
+  kill -0 "$first" || fail "the first copy ended too"
+  [ "$(ini | md5sum)" = "$before" ] || fail "the second copy changed Kirim.ini"
+  kirimo_pid=$first
+}
+
 wait_exit() {
   for _ in $(seq 100); do kill -0 "$kirimo_pid" 2>/dev/null || { wait "$kirimo_pid"; return $?; }; sleep 0.1; done
   fail "the program did not end"

@@ -60,23 +60,9 @@ memo_typed_recalled_and_killed() {
 second_copy_refused() {
   start_desktop second-copy
   start_kirimo
-  local first=$kirimo_pid main
+  local main
   main=$(wait_window Kirimo)
-  local before
-  before=$(ini | md5sum)
-  start_kirimo
-  local second=$kirimo_pid
-  # The refusal is a box of the second copy's own; OK ends it.
-  local box
-  box=$(first_window_of "$second")
-  [ -n "$box" ] || fail "no refusal box"
-  shot refusal
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-  xdotool key Return 2>/dev/null
-  wait_exit || fail "the second copy ended with status $?"
-  kill -0 "$first" || fail "the first copy ended too"
-  [ "$(ini | md5sum)" = "$before" ] || fail "the second copy changed Kirim.ini"
-  kirimo_pid=$first
+  refuse_second_copy
   wmctrl -ic "$main"
   wait_exit || true
   stop_desktop

@@ -276,20 +276,10 @@ wine_help_opens_notepad() {
 wine_second_copy_refused() {
   start_desktop wine-second
   start_kirimo
-  local first=$kirimo_pid main before box
+  local main
   main=$(wait_main)
   sleep 1
-  before=$(ini | md5sum)
-  start_kirimo
-  local second=$kirimo_pid
-  box=$(first_window_of "$second")
-  [ -n "$box" ] || fail "no refusal box"
-  shot refusal
-  press_key "$box" Return
-  wait_exit || fail "the second copy ended with status $?"
-  kill -0 "$first" || fail "the first copy ended too"
-  [ "$(ini | md5sum)" = "$before" ] || fail "the second copy changed Kirim.ini"
-  kirimo_pid=$first
+  refuse_second_copy
   wmctrl -ic "$main"
   wait_exit || true
   stop_desktop

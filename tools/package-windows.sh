@@ -16,7 +16,7 @@
 # Wine journeys use, into build-windows/app/bin/, outside the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --all
 start=$(date +%s)
 
 qt=$(bash tools/build-qt-windows.sh | tail -n1)

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings as errors) and runs every test: the whole suite,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# the decoder's fuzz test earns its keep, then the core's tests built for
-# Windows and run under Wine, the Windows program built, packaged and driven
-# under Wine, a minute of fuzzing per target, and last the journeys on a
-# real X desktop and the smoke test on native Wayland.
+# Sets up, builds (warnings as errors) and runs every test: the whole
+# suite, the install checks (the .deb and lintian; the .deb and
+# tools/start.sh on a clean Debian 12), then the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where the decoder's fuzz
+# test earns its keep, then the core's tests built for Windows and run under
+# Wine, the Windows program built, packaged and driven under Wine, a minute of fuzzing per target, and
+# last the journeys on a real X desktop and the smoke test on native Wayland.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
-bash tools/build.sh -DKIRIMO_WERROR=ON
+bash tools/setup.sh --all
+bash tools/build.sh --all -DKIRIMO_WERROR=ON
 ctest --test-dir build -j2 --output-on-failure
 # Installed with cmake --install and from the .deb: files, validators, and
 # Kirim.ini in the user's configuration directory.
 bash tools/check-install.sh build
 # The .deb installed with apt on a clean Debian 12: Japanese glyphs and help.
 bash tools/check-install-debootstrap.sh build
+# The README's first command on a clean Debian 12: only what building and
+# running needs, only the program built, and its main window shown.
+bash tools/check-start-debootstrap.sh build/start-debootstrap
 # On a real X desktop with a tray: the icon docks and answers its clicks.
 bash tools/check-tray-desktop.sh build build/tray-shots
 

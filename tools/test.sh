@@ -4,7 +4,8 @@
 # tools/start.sh on a clean Debian 12), then the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, where the decoder's fuzz
 # test earns its keep, then the core's tests built for Windows and run under
-# Wine, the Windows program built, packaged and driven under Wine, a minute of fuzzing per target, and
+# Wine, the Windows program built, packaged (its zip's licences and stripped
+# DLLs checked) and driven under Wine, a minute of fuzzing per target, and
 # last the journeys on a real X desktop and the smoke test on native Wayland.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,8 @@ bash tools/test-windows.sh
 # The whole program for Windows: Qt built from Debian's source when its cache
 # is missing, the portable zip, and Kirimo.exe from it driven under Wine.
 bash tools/package-windows.sh -DKIRIMO_WERROR=ON
+# The zip as it is downloaded: licences and notices, no debugging information.
+bash tools/check-windows-zip.sh
 timeout 1800 bash tests/e2e/wine.sh
 
 # The settings reader and writer and the cipher against arbitrary input.

@@ -3,7 +3,7 @@
 # source, the very version this machine's Qt is, so that the host's moc, rcc
 # and uic serve the cross build. Only what Kirimo uses: Core, Gui, Widgets
 # and the Windows platform and style plugins, as shared libraries (DLLs that
-# sit beside Kirimo.exe; see the README for why not static).
+# sit beside Kirimo.exe; see docs/DEVELOPING.md for why not static).
 #
 # The result is installed into a cache directory outside the clone whose name
 # holds the Qt version and a hash of the recipe below, so the developer's
@@ -12,6 +12,7 @@
 #
 #   bash tools/build-qt-windows.sh            builds when missing, prints the prefix
 #   bash tools/build-qt-windows.sh --prefix   only prints the prefix
+#   bash tools/build-qt-windows.sh --options  only prints the configure options
 #
 # KIRIMO_QT_WINDOWS_CACHE chooses the parent directory (default
 # ${XDG_CACHE_HOME:-$HOME/.cache}/kirimo). Nothing is fetched from anywhere
@@ -78,6 +79,11 @@ stamp=$prefix/.kirimo-complete
 
 if [ "${1:-}" = --prefix ]; then
   echo "$prefix"
+  exit 0
+fi
+# The source offer in the zip's licenses/README.txt names these.
+if [ "${1:-}" = --options ]; then
+  printf '%s\n' "${configure_options[@]}"
   exit 0
 fi
 if [ -f "$stamp" ]; then

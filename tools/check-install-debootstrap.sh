@@ -9,15 +9,14 @@
 #
 # The clean tree and apt's downloads are kept in KIRIMO_CACHE (outside the
 # clone, /var/cache/kirimo by default) and used again on the next run; an
-# empty cache is built from scratch. Needs root (debootstrap, chroot).
+# empty cache is built from scratch (tools/clean-debian.sh). Needs root
+# (debootstrap, chroot).
 # Usage: tools/check-install-debootstrap.sh [build-dir]
 # (KIRIMO_DEB=some.deb checks that package instead of one made from build-dir.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-cache=${KIRIMO_CACHE:-/var/cache/kirimo}
-mirror=${KIRIMO_MIRROR:-http://deb.debian.org/debian}
-suite=bookworm
+. tools/clean-debian.sh
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "check-install-debootstrap.sh: needs root" >&2; exit 1; }
@@ -52,28 +51,7 @@ else
 fi
 dpkg-deb --field "$deb" Depends Recommends
 
-# The clean tree: made once, then unpacked from the cache.
-mkdir -p "$cache/archives"
-tree="$cache/$suite-minbase.tar"
-if [ ! -s "$tree" ]; then
-  debootstrap --variant=minbase "$suite" "$work/fresh" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-    { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap failed"; }
-  tar -C "$work/fresh" -cf "$tree.part" . && mv "$tree.part" "$tree"
-  rm -rf --one-file-system "$work/fresh"
-fi
-mkdir "$root"
-tar -C "$root" -xf "$tree"
-# The archive the package was built against, with its updates.
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb http://deb.debian.org/debian-security $suite-security main
-EOF
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-# A tree thrown away afterwards: dpkg need not sync every file it unpacks.
-echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
-mount -t proc proc "$root/proc"
-cp "$cache"/archives/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
+clean_debian "$root"
 
 # apt as a user runs it: dependencies and recommendations.
 cp "$deb" "$root/tmp/kirimo.deb"
@@ -81,7 +59,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRON
 in_root apt-get update -qq >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get update failed"; }
 in_root apt-get install -y -q /tmp/kirimo.deb >>"$work/apt.log" 2>&1 ||
   { tail -30 "$work/apt.log" >&2; fail "apt could not install the package"; }
-cp "$root"/var/cache/apt/archives/*.deb "$cache/archives/" 2>/dev/null || true
+keep_downloads "$root"
 installed=$(date +%s)
 echo "installed with apt in $((installed - started)) s"
 

@@ -3,7 +3,8 @@
 # `cmake --install` into a temporary prefix, and from the .deb that
 # `cpack -G DEB` makes, unpacked into a fresh directory tree. Both must hold
 # the program, the user guide, the icons, a valid desktop entry and a valid
-# AppStream record, and the installed program must keep Kirim.ini in the
+# AppStream record (the .deb also its copyright file and changelog, and no
+# error from lintian), and the installed program must keep Kirim.ini in the
 # configuration directory of whoever runs it (root and an ordinary user),
 # from a system prefix and from one the user owns, while a portable folder
 # keeps it beside the program. Usage: tools/check-install.sh [build-dir]
@@ -103,5 +104,16 @@ deb=$(ls "$work"/deb/kirimo_*.deb)
 dpkg-deb --field "$deb" Package Version Depends Suggests
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
+# What Debian asks of every package: its licence and its history, and
+# nothing lintian counts as an error.
+for f in copyright changelog.gz; do
+  [ -f "$work/root/usr/share/doc/kirimo/$f" ] || { echo "missing in the .deb: usr/share/doc/kirimo/$f" >&2; exit 1; }
+done
+gzip -t "$work/root/usr/share/doc/kirimo/changelog.gz"
+lintian_ok=yes
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || lintian_ok=no
+grep -v 'running with root privileges' "$work/lintian.txt" || true
+[ "$lintian_ok" = yes ] || { echo "lintian reports errors in $(basename "$deb")" >&2; exit 1; }
+echo "lintian: no errors"
 for user in "${users[@]}"; do check_settings_home "$work/root/usr" "$user"; done
 echo "install checks passed: $(basename "$deb")"

@@ -234,7 +234,7 @@ done
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 build=$repo/build-perf
-bash tools/setup.sh
+bash tools/setup.sh --all
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIRIMO_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target kirimo bare_window bare_timer bare_japanese bare_clock wait_mapped >/dev/null
 

@@ -1,39 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kirimo needs to build, test and run.
-# Does nothing when they are all present.
+# Installs the Debian packages Kirimo needs. Does nothing when they are all
+# present.
+#
+#   bash tools/setup.sh          what building and running the program needs
+#                                (tools/start.sh)
+#   bash tools/setup.sh --all    that and the test lab: test libraries, MinGW
+#                                and Wine, the desktops, tray hosts, clipboard
+#                                histories and clean-system checks the test
+#                                command drives (tools/test.sh)
+#
+# The first list is kept small on purpose: a user who only wants the program
+# should not download a gigabyte of test tools. tools/check-start-debootstrap.sh
+# measures it on a clean Debian 12.
 set -euo pipefail
 
 packages=(
   g++ cmake make
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   # The fixed windows' window manager hints on X11.
   libxcb1-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
-  g++-mingw-w64-x86-64-posix wine64 googletest
-  # The fuzz targets (tools/fuzz.sh).
-  clang-14 libclang-rt-14-dev
-  fonts-ipafont-gothic
-  # The journeys on a real X desktop (tests/e2e/).
-  xvfb xauth x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl xdotool dbus-x11
-  # ... read through the accessibility bus, as a screen reader does.
-  at-spi2-core python3-pyatspi
-  # Native Wayland without X (tests/e2e/wayland.sh): a headless compositor, a
-  # seat module built against it, the clipboard tools.
-  weston qt6-wayland wl-clipboard libweston-10-dev pkg-config
-  # The install checks and the tray on a real desktop (tools/check-*.sh).
-  desktop-file-utils appstream dpkg-dev trayer
-  # A tray host that draws the icon's menu itself (StatusNotifierItem): the
-  # Xfce panel's systray plugin.
-  xfce4-panel xfconf
-  # The .deb on a clean Debian (tools/check-install-debootstrap.sh).
-  debootstrap
-  # The clipboard histories the program must sit beside (journeys/histories.sh).
-  copyq xfce4-clipman parcellite
-  # Qt for Windows from Debian's qt6-base source (tools/build-qt-windows.sh:
-  # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
-  # cross build), the portable zip, and a Japanese locale for Wine.
-  ninja-build xz-utils zip locales
+  # Running it: Qt's X11 and Wayland plugins (Qt only recommends them) and
+  # a font with Japanese glyphs, without which every caption is boxes.
+  qt6-qpa-plugins fonts-ipafont-gothic
 )
+if [ "${1:-}" = --all ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
+    g++-mingw-w64-x86-64-posix wine64 googletest
+    # The fuzz targets (tools/fuzz.sh).
+    clang-14 libclang-rt-14-dev
+    # The journeys on a real X desktop (tests/e2e/).
+    xvfb xauth x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl xdotool dbus-x11
+    # ... read through the accessibility bus, as a screen reader does.
+    at-spi2-core python3-pyatspi
+    # Native Wayland without X (tests/e2e/wayland.sh): a headless compositor, a
+    # seat module built against it, the clipboard tools.
+    weston qt6-wayland wl-clipboard libweston-10-dev
+    # The install checks and the tray on a real desktop (tools/check-*.sh),
+    # and Debian's own checker of the .deb.
+    desktop-file-utils appstream dpkg-dev trayer lintian
+    # A tray host that draws the icon's menu itself (StatusNotifierItem): the
+    # Xfce panel's systray plugin.
+    xfce4-panel xfconf
+    # The .deb and the set-up on a clean Debian (tools/check-*-debootstrap.sh).
+    debootstrap
+    # The clipboard histories the program must sit beside (journeys/histories.sh).
+    copyq xfce4-clipman parcellite
+    # Qt for Windows from Debian's qt6-base source (tools/build-qt-windows.sh:
+    # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
+    # cross build), the portable zip, and a Japanese locale for Wine.
+    ninja-build xz-utils zip locales
+  )
+elif [ $# -gt 0 ]; then
+  echo "usage: tools/setup.sh [--all]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -49,7 +70,7 @@ fi
 
 # Wine runs Kirimo.exe as on a Japanese Windows (code page 932) only when
 # the Unix locale exists.
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+if [ "${1:-}" = --all ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
   echo "Making the ja_JP.UTF-8 locale"
   "${sudo[@]}" localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
 fi

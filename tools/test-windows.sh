@@ -7,7 +7,7 @@
 # build-windows/, the Wine prefix included. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --all
 
 root=$PWD
 build=$root/build-windows

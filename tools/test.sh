@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings as errors) and runs every test: the whole suite,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# the decoder's fuzz test earns its keep, then the core's tests built for
-# Windows and run under Wine, the Windows program built, packaged and driven
-# under Wine, a minute of fuzzing per target, and last the journeys on a
-# real X desktop and the smoke test on native Wayland.
+# Sets up, builds (warnings as errors) and runs every test: the whole
+# suite, the install checks (the .deb and lintian; the .deb and
+# tools/start.sh on a clean Debian 12), then the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where the decoder's fuzz
+# test earns its keep, then the core's tests built for Windows and run under
+# Wine, the Windows program built, packaged (its zip's licences and stripped
+# DLLs checked) and driven under Wine, a minute of fuzzing per target, and
+# last the journeys on a real X desktop and the smoke test on native Wayland.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
-bash tools/build.sh -DKIRIMO_WERROR=ON
+bash tools/setup.sh --all
+bash tools/build.sh --all -DKIRIMO_WERROR=ON
 ctest --test-dir build -j2 --output-on-failure
 # Installed with cmake --install and from the .deb: files, validators, and
 # Kirim.ini in the user's configuration directory.
 bash tools/check-install.sh build
 # The .deb installed with apt on a clean Debian 12: Japanese glyphs and help.
 bash tools/check-install-debootstrap.sh build
+# The README's first command on a clean Debian 12: only what building and
+# running needs, only the program built, and its main window shown.
+bash tools/check-start-debootstrap.sh build/start-debootstrap
 # On a real X desktop with a tray: the icon docks and answers its clicks.
 bash tools/check-tray-desktop.sh build build/tray-shots
 
@@ -27,6 +32,8 @@ bash tools/test-windows.sh
 # The whole program for Windows: Qt built from Debian's source when its cache
 # is missing, the portable zip, and Kirimo.exe from it driven under Wine.
 bash tools/package-windows.sh -DKIRIMO_WERROR=ON
+# The zip as it is downloaded: licences and notices, no debugging information.
+bash tools/check-windows-zip.sh
 timeout 1800 bash tests/e2e/wine.sh
 
 # The settings reader and writer and the cipher against arbitrary input.

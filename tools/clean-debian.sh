@@ -1,0 +1,44 @@
+# A clean Debian 12 for the checks that install on one
+# (tools/check-install-debootstrap.sh, tools/check-start-debootstrap.sh);
+# sourced, not run. Needs root (debootstrap, chroot).
+#
+# The minimal system debootstrap makes, and apt's downloads, are kept in
+# KIRIMO_CACHE (outside the clone, /var/cache/kirimo by default) and used
+# again on the next run; an empty cache is built from scratch.
+cache=${KIRIMO_CACHE:-/var/cache/kirimo}
+mirror=${KIRIMO_MIRROR:-http://deb.debian.org/debian}
+suite=bookworm
+
+# clean_debian ROOT: a fresh tree in ROOT (which must not exist), its /proc
+# mounted (the caller unmounts it), apt pointed at Debian's archive with the
+# cached downloads in place. Logs go beside ROOT.
+clean_debian() {
+  local root=$1 work
+  work=$(dirname "$root")
+  mkdir -p "$cache/archives"
+  local tree="$cache/$suite-minbase.tar"
+  if [ ! -s "$tree" ]; then
+    debootstrap --variant=minbase "$suite" "$work/fresh" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+      { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap failed"; }
+    tar -C "$work/fresh" -cf "$tree.part" . && mv "$tree.part" "$tree"
+    rm -rf --one-file-system "$work/fresh"
+  fi
+  mkdir "$root"
+  tar -C "$root" -xf "$tree"
+  # The archive the package was built against, with its updates.
+  cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb http://deb.debian.org/debian-security $suite-security main
+SOURCES
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # A tree thrown away afterwards: dpkg need not sync every file it unpacks.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
+  mount -t proc proc "$root/proc"
+  cp "$cache"/archives/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
+}
+
+# keep_downloads ROOT: what apt fetched into the tree, for the next run.
+keep_downloads() {
+  cp -n "$1"/var/cache/apt/archives/*.deb "$cache/archives/" 2>/dev/null || true
+}

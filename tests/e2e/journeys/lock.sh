@@ -331,13 +331,9 @@ lock_edited() {
   return 0
 }
 
-# A lock weakened by hand together with a key that makes start-up fail (or
-# a value of the lock's own keys the program never writes): the failure
-# never comes between the file and its seal. The wipe, or the sealed
-# password asked; never the memos, never a new password. And the lock
-# switched on after a start that failed is stored at once.
-lock_failing_key_cannot_open() {
-  start_desktop lock-failing
+# A memo, the lock and the wipe on, the password pw1 given; the file as
+# sealed then kept as sealed.ini.
+lock_sealed_with_wipe() {
   start_tray
   start_kirimo
   wait_main >/dev/null
@@ -352,6 +348,15 @@ lock_failing_key_cannot_open() {
   lock_close_main
   [ "$(key_of PASSCHK)$(key_of FSI)" = 11 ] || fail "PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI)"
   cp "$work/app/Kirim.ini" "$work/sealed.ini"
+}
+
+# A lock weakened by hand together with a key that makes start-up fail (or
+# a value of the lock's own keys the program never writes): the failure
+# never comes between the file and its seal. The wipe, never the memos, never
+# a new password.
+lock_failing_key_still_wipes() {
+  start_desktop lock-failing-wipe
+  lock_sealed_with_wipe
 
   # Both copies emptied, or the lock switched off, with a key start-up
   # fails on: the wipe, before anything else.
@@ -386,6 +391,14 @@ lock_failing_key_cannot_open() {
   lock_close_main
   [ "$(key_of PASSCHK)$(key_of FSI)$(key_of FUKKI)" = 110 ] ||
     fail "PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI) FUKKI=$(key_of FUKKI)"
+  stop_desktop
+}
+
+# Both copies garbled and a key start-up fails on: the sealed password is
+# asked, and nothing else opens.
+lock_failing_key_asks_sealed_password() {
+  start_desktop lock-failing-garbled
+  lock_sealed_with_wipe
 
   # Both copies garbled, "LEFT" removed: the sealed password is asked;
   # someone without it gets nothing, and the file stays as it was.
@@ -419,9 +432,13 @@ lock_failing_key_cannot_open() {
   click "push button" home Kirimo
   wait_clipboard "Tokyo-1-2-3"
   lock_close_main
+  stop_desktop
+}
 
-  # No lock, a key start-up fails on: the lock and the wipe switched on are
-  # in the file at once, and the next start asks.
+# No lock, a key start-up fails on: the lock and the wipe switched on are in
+# the file at once, sealed, and the next start asks.
+lock_switched_on_after_failed_start() {
+  start_desktop lock-failing-switch
   printf '[MyData]\r\nWINDOWFLAG=300\r\n' >"$work/app/Kirim.ini"
   start_kirimo
   expect_message "メインフォームロード時にエラーしました"
@@ -443,4 +460,5 @@ lock_failing_key_cannot_open() {
 }
 
 journeys+=(lock_first_password_then_login lock_password_changed lock_close_box_writes_nothing
-  lock_tampering_wipes_memos lock_failing_key_cannot_open)
+  lock_tampering_wipes_memos lock_failing_key_still_wipes lock_failing_key_asks_sealed_password
+  lock_switched_on_after_failed_start)

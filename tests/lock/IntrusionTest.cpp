@@ -256,6 +256,64 @@ INSTANTIATE_TEST_SUITE_P(
         EditWithFailure{"LockKeyTwo", true, {{"PASSCHK", "2"}}, Caught::kPasswordAsked, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the seal cannot tell from the rightful user's doings, and so lets
+// through: the seal itself gone or not opening (a changed stamp), the lock
+// switched off together with new stored texts of the password (as an older
+// copy leaves the file), or valid stored texts of another password.
+struct NotCaught {
+  const char* name;
+  std::vector<std::pair<std::string, std::optional<std::string>>> edits;
+  // The password the dialog then takes; none: no dialog.
+  std::optional<QString> password;
+};
+
+void PrintTo(const NotCaught& n, std::ostream* os) { *os << n.name; }
+
+class NotCaughtTest : public IntrusionTest, public ::testing::WithParamInterface<NotCaught> {};
+
+TEST_P(NotCaughtTest, IsJudgedByNothing) {
+  const NotCaught& n = GetParam();
+  SealedLock(true, u"pw1");
+  std::string bytes = iniBytes();
+  for (const auto& [key, value] : n.edits) {
+    std::string v = value.value_or("");
+    if (v == "<pw1>") v = Stored(u"pw1");
+    if (v == "<other>") v = Stored(u"other");
+    bytes = value ? WithMyData(bytes, key, v) : WithoutKey(bytes, key);
+  }
+  SetIni(bytes);
+  if (n.password) {
+    ASSERT_TRUE(StartAnswering({{*n.password}}));
+    EXPECT_EQ(passwordDialogsShown, 1);
+  } else {
+    Start();
+    EXPECT_EQ(passwordDialogsShown, 0);
+  }
+  for (const QString& text : boxes.texts()) EXPECT_NE(text, kWiped);
+  CloseMain();
+  main.reset();
+  EXPECT_EQ(RawValue(iniBytes(), "MEMO"), RawValue(bytes, "MEMO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lock, NotCaughtTest,
+    ::testing::Values(
+        NotCaught{"SealRemovedLockOff", {{"FUUIN", {}}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"SealRemovedPasswordEmptied",
+                  {{"FUUIN", {}}, {"DAIMEI0", ""}, {"SETTEI", ""}},
+                  QStringLiteral("anything")},
+        NotCaught{"SealGarbledLockOff", {{"FUUIN", "garbage*:;,!"}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"StampChangedLockOff", {{"HIDUKE", "99/01/01/00:00"}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"LockOffCopiesStoredAnew",
+                  {{"PASSCHK", "0"}, {"DAIMEI0", "<pw1>"}, {"SETTEI", "<pw1>"}},
+                  {}},
+        NotCaught{
+            "WipeOffCopyStoredAnew", {{"FSI", "0"}, {"SETTEI", "<pw1>"}}, QStringLiteral("pw1")},
+        NotCaught{"AnotherPasswordsStoredTexts",
+                  {{"DAIMEI0", "<other>"}, {"SETTEI", "<other>"}},
+                  QStringLiteral("other")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The wipe empties the twenty memo keys in their order, in one write, and
 // keeps the password and every other key.
 TEST_F(IntrusionTest, TheWipeWritesTheTwentyKeysInOrder) {

@@ -510,8 +510,12 @@ struct SwitchLock : Command {
 
 struct SwitchWipe : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
+  // Stored with the lock as the run holds it (a copy put back meanwhile
+  // takes both); without the lock nothing is stored.
   void apply(Model& m) const override {
-    if (m.runLock) m.runWipe = !m.runWipe;
+    if (!m.runLock) return;
+    m.runWipe = !m.runWipe;
+    m.file.lockOn = m.runLock;
     m.file.wipeOn = m.runWipe;
   }
   void run(const Model& m, LockSystem& sut) const override {

@@ -42,7 +42,9 @@ QString StampFrom(const QDateTime& now) {
                            t.minute());
 }
 
-// Step 3: every key in its order, into its field.
+// Step 3: every key in its order, into its field, but the lock's: those
+// the lock's judgement has read already (StopIntrusion), before any other,
+// and here they are only checked as every number is.
 void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   AppState& s = ctx.state;
   StartupRecord& record = ctx.startup;
@@ -75,13 +77,13 @@ void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   text(u"TIMEFLAG", s.clockOn);
   text(u"FNTSIZE", s.fontSizeCode);
   number(u"FUKKI", s.autoReturnSeconds, settings::ReadInt16Field);
-  byte(u"PASSCHK", s.passwordRequired);
-  record.lockAskedAtStart = s.passwordRequired == 1;
-  stored(u"DAIMEI0", s.storedPassword);
-  stored(u"SETTEI", s.passwordCopy);
+  auto judged = [&](std::u16string_view key) {
+    std::uint8_t unused = 0;
+    byte(key, unused);
+  };
+  judged(u"PASSCHK");
   byte(u"SHYOKAI", s.firstStartDone);
-  text(u"HIDUKE", s.installStamp);
-  byte(u"FSI", s.wipeOnIntrusion);
+  judged(u"FSI");
 }
 
 // Step 4. The stamp is made once: every stored text carries it. It is
@@ -230,12 +232,19 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   // file, in which a memo reset since would still be readable.
   settings::RemoveStaleTemporaryFiles(settings.file());
 
-  // Steps 3 to 9.
-  ReadSettings(ctx, settings);
+  // Steps 3 to 9. The lock is judged first, from its own keys and the
+  // stamp they are stored under: whatever another key holds, and whether or
+  // not start-up gets past it, the lock the file asks for is known, and a
+  // lock weakened by hand is caught.
+  s.installStamp = settings.Read(u"HIDUKE");
+  ctx.startup.keysRead.emplace(u"HIDUKE");
   if (s.installStamp.empty()) MakeInstallStamp(ctx, settings);
   if (StopIntrusion(ctx, settings)) return LoadResult::Terminate;
+  ctx.startup.lockJudged = true;
+  ReadSettings(ctx, settings);
   PlaceMainWindow(ctx, settings);
   if (!RenewPasswordCopies(ctx, settings)) return LoadResult::Terminate;
+  TellOfMemosLeftUnlocked(ctx, settings);
   // Only now: no plain title may sit in memory while the password dialog
   // waits, nor be decoded for someone who never gives the password.
   for (int n = 1; n <= kSlotCount; ++n) s.slotTitle[n] = DecodeStored(ctx, s.slotTitle[n]);
@@ -264,38 +273,25 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   return LoadResult::Running;
 }
 
-// A start that failed before the password dialog: the file may still ask
-// for the password, by "PASSCHK" (a value that cannot be used is taken as
-// asking where a password is stored: it may be the lock damaged by hand)
-// or by the lock's seal, and then nothing opens without it. False when the program must end: the
-// user closed the dialog, or the file could not be read for it. A file that could not be read at
-// all has told this run nothing, neither the lock nor a memo it could decode.
+// A start that failed before the password dialog. The lock was judged
+// before any key that can fail (StopIntrusion): the state holds the lock the
+// file asks for, and nothing opens without its password. False when the
+// program must end: the user closed the dialog, or the start failed before
+// the lock was known. A file that could not be read at all has told this run
+// nothing, neither the lock nor a memo it could decode.
 bool LockAfterFailedStart(AppContext& ctx) {
   StartupRecord& record = ctx.startup;
   if (record.lockOpened || record.settingsUnreadable) return true;
+  if (!record.lockJudged) return false;
+  if (ctx.state.passwordRequired != 1) return true;
   bool running = false;
   RunCommand(ctx, QStringLiteral("メインフォームロード時にエラーしました"),
              [&](SettingsAccess& settings) {
-               AppState& s = ctx.state;
-               if (s.installStamp.empty()) s.installStamp = settings.Read(u"HIDUKE");
-               const auto lockKey = settings::ReadByteField(settings.Read(u"PASSCHK"));
-               s.storedPassword = settings.ReadStored(u"DAIMEI0");
-               s.passwordCopy = settings.ReadStored(u"SETTEI");
-               const bool passwordStored = !s.storedPassword.empty() || !s.passwordCopy.empty();
-               const bool asks = lockKey ? *lockKey == 1 : passwordStored;
-               if (!asks && !SealAsksPassword(ctx, settings)) {
-                 running = true;
-                 return;
-               }
-               s.passwordRequired = 1;
                if (!RenewPasswordCopies(ctx, settings)) return;
-               // The run holds the lock as asked: shutdown stores it so, rather
-               // than a default that would switch it off under its seal.
-               if (!lockKey) {
-                 record.keysRead.emplace(u"PASSCHK");
-                 record.unusableKey.clear();
-               }
+               // The marks mirror the lock in force, as after any start.
+               ApplyLockMarks(ctx);
                running = true;
+               TellOfMemosLeftUnlocked(ctx, settings);
              });
   return running;
 }
@@ -371,8 +367,10 @@ void SaveDisplaySettings(AppContext& ctx) {
     lockKey(u"FSI", settings::FormatInteger(s.wipeOnIntrusion));
     // A number that start-up could not use gets its default back (each of
     // them is 0, which switches nothing on), or every start would fail on
-    // it.
-    if (!record.unusableKey.empty()) writes.push_back({kMyData, record.unusableKey, u"0"});
+    // it; the lock's own keys are stored above as the lock was judged.
+    if (!record.unusableKey.empty() && record.unusableKey != u"PASSCHK" &&
+        record.unusableKey != u"FSI")
+      writes.push_back({kMyData, record.unusableKey, u"0"});
     // The lock's keys go with the seal of the file they land in.
     if (lockWritten)
       WriteSealed(ctx, settings, writes);

@@ -21,6 +21,10 @@ struct StartupRecord {
   // The file was there but could not be read: this run must not write it at
   // all, or what it could not see would be lost.
   bool settingsUnreadable = false;
+  // The lock's keys have been read and judged (StopIntrusion): the state
+  // holds the lock the file asks for. Until then this run knows nothing of
+  // it, and a start that fails before must not open anything.
+  bool lockJudged = false;
   // Start-up got past the password dialog (or needed none).
   bool lockOpened = false;
   // "PASSCHK" asked for the password when start-up read it. A run that did

@@ -48,14 +48,24 @@ bool WriteSealed(AppContext& ctx, const SettingsAccess& settings,
 // a password: the password is then unknown and must not be stored back.
 bool DecodePasswordCopies(AppContext& ctx);
 
-// Start-up, once the settings and the stamp are read: true when someone has
-// weakened the lock by hand. The memos are then wiped (when the option is
-// on), the sealed lock is put back, and the program must end.
+// Start-up, once the stamp is there and before any other key: the lock's
+// own keys ("PASSCHK", "FSI", both password copies, the seal) read into the
+// state and judged, so that no other key, usable or not, can come between
+// the file and its judgement. True when someone has weakened the lock by
+// hand: the memos are then wiped (when the option is on), the sealed lock
+// is put back, and the program must end.
 bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings);
 
-// True when the file's seal says the password is asked at start-up (with
-// the stamp the state holds); a seal that is missing or does not open says
-// nothing.
-bool SealAsksPassword(AppContext& ctx, const SettingsAccess& settings);
+// Stores "PASSCHK" and "FSI" as the state holds them, sealed, at once: a
+// switch of the options that shows as done must be in the file, whatever
+// ends the run. On failure says so, and false.
+bool StoreLockOptions(AppContext& ctx);
+
+// The lock is in force, but this run keeps its settings in the user's copy,
+// and Kirim.ini beside the program, which it cannot write, still holds
+// memos without asking for a password: the user is told, with the file's
+// name. (Switching the lock on is refused in that case, with the same
+// message.)
+void TellOfMemosLeftUnlocked(AppContext& ctx, const SettingsAccess& settings);
 
 }  // namespace kirimo

@@ -219,16 +219,52 @@ bool DecodePasswordCopies(AppContext& ctx) {
   return !first.empty() || !(firstDamaged || secondDamaged);
 }
 
+namespace {
+
+// "PASSCHK" and "FSI" as the program (and any older copy) writes them: "1",
+// "0", or nothing yet. Anything else was written by hand.
+std::optional<bool> LockOption(std::u16string_view stored) {
+  if (stored == u"1") return true;
+  if (stored == u"0" || stored.empty()) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings) {
   AppState& s = ctx.state;
+  StartupRecord& record = ctx.startup;
+  s.storedPassword = settings.ReadStored(u"DAIMEI0");
+  s.passwordCopy = settings.ReadStored(u"SETTEI");
+  const std::u16string lockText = settings.Read(u"PASSCHK");
+  const std::u16string wipeText = settings.Read(u"FSI");
   // A file without a seal (a first start, or one only an older copy has
   // written) is judged by nothing; it gets its seal at the next write. So is
   // one whose seal does not open: a damaged file is no intruder.
   const std::optional<Seal> seal = OpenSeal(ctx, settings.ReadStored(kSealKey));
+  const bool sealedLock = seal && seal->passwordRequired;
+
+  // A value the program never writes is a hand edit, and a hand edit never
+  // weakens the lock: it asks wherever a password is stored or the seal
+  // asks, and takes the sealed wipe. Where nothing asks, the number is taken
+  // as ever (and start-up fails on one out of range, further on).
+  const bool passwordStored = !s.storedPassword.empty() || !s.passwordCopy.empty();
+  const std::optional<bool> lockKey = LockOption(lockText);
+  const bool lock = lockKey ? *lockKey : passwordStored || sealedLock;
+  std::optional<bool> wipeKey = LockOption(wipeText);
+  if (!wipeKey && sealedLock) wipeKey = seal->wipeOnIntrusion;
+  const bool wipe = wipeKey ? *wipeKey : settings::ReadByteField(wipeText) == 1;
+  s.passwordRequired = lock ? 1 : 0;
+  s.wipeOnIntrusion = wipe ? 1 : 0;
+  // Both are known now, whatever becomes of the other keys: shutdown stores
+  // them, unless this run never gets past the password they ask for.
+  record.lockAskedAtStart = lock;
+  record.keysRead.emplace(u"PASSCHK");
+  record.keysRead.emplace(u"FSI");
+
   if (!seal) return false;
   FileLock file;
-  ReadFileLock(ctx, s.passwordRequired == 1, s.wipeOnIntrusion == 1, s.storedPassword,
-               s.passwordCopy, file);
+  ReadFileLock(ctx, lock, wipe, s.storedPassword, s.passwordCopy, file);
   switch (JudgeLock(file.lock, SealedLockOf(*seal))) {
     case LockVerdict::kAsStored:
       return false;
@@ -246,16 +282,9 @@ bool StopIntrusion(AppContext& ctx, const SettingsAccess& settings) {
     case LockVerdict::kAttempt:
       break;
   }
-  if (seal->wipeOnIntrusion || s.wipeOnIntrusion == 1) WipeAllMemos(ctx);
+  if (seal->wipeOnIntrusion || wipe) WipeAllMemos(ctx);
   PutLockBack(ctx, settings, *seal);
   return true;
-}
-
-bool SealAsksPassword(AppContext& ctx, const SettingsAccess& settings) {
-  const std::u16string stored = settings.ReadStored(kSealKey);
-  if (stored.empty()) return false;
-  const std::optional<Seal> seal = OpenSeal(ctx, stored);
-  return seal && seal->passwordRequired;
 }
 
 }  // namespace kirimo

@@ -120,6 +120,200 @@ INSTANTIATE_TEST_SUITE_P(
             "LockOffAndWipeOnByHand", false, {{"PASSCHK", "0"}, {"FSI", "1"}}, Caught::kWiped}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hand edit made together with a key that makes start-up fail, or a value
+// of the lock's own keys that the program never writes: the lock is judged
+// from its own keys before any other, so no failure comes between the file
+// and its seal, and the password in force stays the sealed one.
+struct EditWithFailure {
+  const char* name;
+  bool sealedWipe;
+  // nullopt: the key's line removed.
+  std::vector<std::pair<std::string, std::optional<std::string>>> edits;
+  Caught caught;
+  // Start-up fails on a key the lock's judgement leaves as it is.
+  bool fails;
+};
+
+void PrintTo(const EditWithFailure& e, std::ostream* os) { *os << e.name; }
+
+class EditWithFailureTest : public IntrusionTest,
+                            public ::testing::WithParamInterface<EditWithFailure> {};
+
+TEST_P(EditWithFailureTest, NeverOpensTheMemosNorTakesANewPassword) {
+  const EditWithFailure& e = GetParam();
+  SealedLock(e.sealedWipe, u"pw1");
+  std::string bytes = iniBytes();
+  for (const auto& [key, value] : e.edits)
+    bytes = value ? WithMyData(bytes, key, *value) : WithoutKey(bytes, key);
+  SetIni(bytes);
+
+  // Someone without the password: anything typed, then the close box.
+  WhenPasswordAsked([](QWidget& dialog) {
+    EnterPassword(dialog, {"intruder"});
+    EnterPassword(dialog, {"intruder", "Command2"});
+  });
+  EXPECT_FALSE(TryStart());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(tray.shown);
+  EXPECT_EQ(passwordDialogsShown, e.caught == Caught::kPasswordAsked ? 1 : 0);
+  const bool wiped = e.caught == Caught::kWiped;
+  if (wiped)
+    ExpectWiped();
+  else
+    ExpectMemos(SomeMemos());
+  if (e.caught == Caught::kPasswordAsked) {
+    EXPECT_EQ(iniBytes(), bytes);
+    std::vector<QString> said{QStringLiteral("パスワードが違います"),
+                              QStringLiteral("以前のパスワードを入力して下さい")};
+    if (e.fails) said.insert(said.begin(), kLoadError);
+    EXPECT_EQ(boxes.texts(), said);
+  } else {
+    EXPECT_EQ(boxes.texts(), wiped ? std::vector<QString>{kWiped} : std::vector<QString>{});
+    EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+    EXPECT_EQ(RawValue(iniBytes(), "FSI"), e.sealedWipe ? "1" : "0");
+  }
+  if (e.caught != Caught::kPasswordAsked) {
+    EXPECT_EQ(Decoded("SETTEI"), u"pw1");
+  }
+
+  // The owner: the sealed password, and only it, lets in; the menu shows
+  // the lock in force; shutdown stores it as it was, sealed.
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    boxes.shown.clear();
+    passwordDialogsShown = 0;
+    ASSERT_TRUE(StartAnswering({{"pw2"}, {"pw1"}}));
+    EXPECT_EQ(passwordDialogsShown, 1);
+    EXPECT_NE(std::find(boxes.texts().begin(), boxes.texts().end(),
+                        QStringLiteral("パスワードが違います")),
+              boxes.texts().end());
+    EXPECT_TRUE(Action("mnuPass")->isChecked());
+    EXPECT_EQ(Action("mnuFusei")->isChecked(), e.sealedWipe);
+    CloseMain();
+    main.reset();
+    EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+    EXPECT_EQ(RawValue(iniBytes(), "FSI"), e.sealedWipe ? "1" : "0");
+    EXPECT_EQ(Decoded("SETTEI"), u"pw1");
+  }
+  if (!wiped) ExpectMemos(SomeMemos());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lock, EditWithFailureTest,
+    ::testing::Values(
+        EditWithFailure{"PasswordEmptiedWindowFlagOutOfRange",
+                        true,
+                        {{"DAIMEI0", ""}, {"SETTEI", ""}, {"WINDOWFLAG", "300"}},
+                        Caught::kWiped,
+                        true},
+        EditWithFailure{"PasswordEmptiedLockKeyOutOfRange",
+                        true,
+                        {{"DAIMEI0", ""}, {"SETTEI", ""}, {"PASSCHK", "300"}},
+                        Caught::kWiped,
+                        false},
+        EditWithFailure{"PasswordEmptiedWipeKeyOutOfRange",
+                        true,
+                        {{"DAIMEI0", ""}, {"SETTEI", ""}, {"FSI", "300"}},
+                        Caught::kWiped,
+                        false},
+        EditWithFailure{"PasswordEmptiedWindowFlagOutOfRangeWithoutTheWipe",
+                        false,
+                        {{"DAIMEI0", ""}, {"SETTEI", ""}, {"WINDOWFLAG", "300"}},
+                        Caught::kLockPutBack,
+                        true},
+        EditWithFailure{"CopiesGarbledLeftRemoved",
+                        true,
+                        {{"DAIMEI0", "garbage"}, {"SETTEI", "x"}, {"SHYOKAI", "1"}, {"LEFT", {}}},
+                        Caught::kPasswordAsked,
+                        true},
+        EditWithFailure{"LockOffWindowFlagOutOfRange",
+                        true,
+                        {{"PASSCHK", "0"}, {"WINDOWFLAG", "300"}},
+                        Caught::kWiped,
+                        true},
+        EditWithFailure{"LockOffAutoReturnOutOfRange",
+                        true,
+                        {{"PASSCHK", "0"}, {"FUKKI", "99999"}},
+                        Caught::kWiped,
+                        true},
+        EditWithFailure{"LockOffWindowFlagOutOfRangeWithoutTheWipe",
+                        false,
+                        {{"PASSCHK", "0"}, {"WINDOWFLAG", "300"}},
+                        Caught::kLockPutBack,
+                        true},
+        EditWithFailure{"WipeOffTopNotANumber",
+                        true,
+                        {{"FSI", "0"}, {"SHYOKAI", "1"}, {"TOP", "abc"}},
+                        Caught::kWiped,
+                        true},
+        EditWithFailure{"WipeKeyOutOfRange", true, {{"FSI", "300"}}, Caught::kPasswordAsked, true},
+        EditWithFailure{
+            "LockKeyOutOfRange", true, {{"PASSCHK", "300"}}, Caught::kPasswordAsked, true},
+        EditWithFailure{
+            "LockKeyNegative", false, {{"PASSCHK", "-1"}}, Caught::kPasswordAsked, true},
+        EditWithFailure{
+            "LockKeyNotANumber", true, {{"PASSCHK", "abc"}}, Caught::kPasswordAsked, false},
+        EditWithFailure{"LockKeyTwo", true, {{"PASSCHK", "2"}}, Caught::kPasswordAsked, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the seal cannot tell from the rightful user's doings, and so lets
+// through: the seal itself gone or not opening (a changed stamp), the lock
+// switched off together with new stored texts of the password (as an older
+// copy leaves the file), or valid stored texts of another password.
+struct NotCaught {
+  const char* name;
+  std::vector<std::pair<std::string, std::optional<std::string>>> edits;
+  // The password the dialog then takes; none: no dialog.
+  std::optional<QString> password;
+};
+
+void PrintTo(const NotCaught& n, std::ostream* os) { *os << n.name; }
+
+class NotCaughtTest : public IntrusionTest, public ::testing::WithParamInterface<NotCaught> {};
+
+TEST_P(NotCaughtTest, IsJudgedByNothing) {
+  const NotCaught& n = GetParam();
+  SealedLock(true, u"pw1");
+  std::string bytes = iniBytes();
+  for (const auto& [key, value] : n.edits) {
+    std::string v = value.value_or("");
+    if (v == "<pw1>") v = Stored(u"pw1");
+    if (v == "<other>") v = Stored(u"other");
+    bytes = value ? WithMyData(bytes, key, v) : WithoutKey(bytes, key);
+  }
+  SetIni(bytes);
+  if (n.password) {
+    ASSERT_TRUE(StartAnswering({{*n.password}}));
+    EXPECT_EQ(passwordDialogsShown, 1);
+  } else {
+    Start();
+    EXPECT_EQ(passwordDialogsShown, 0);
+  }
+  for (const QString& text : boxes.texts()) EXPECT_NE(text, kWiped);
+  CloseMain();
+  main.reset();
+  EXPECT_EQ(RawValue(iniBytes(), "MEMO"), RawValue(bytes, "MEMO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lock, NotCaughtTest,
+    ::testing::Values(
+        NotCaught{"SealRemovedLockOff", {{"FUUIN", {}}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"SealRemovedPasswordEmptied",
+                  {{"FUUIN", {}}, {"DAIMEI0", ""}, {"SETTEI", ""}},
+                  QStringLiteral("anything")},
+        NotCaught{"SealGarbledLockOff", {{"FUUIN", "garbage*:;,!"}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"StampChangedLockOff", {{"HIDUKE", "99/01/01/00:00"}, {"PASSCHK", "0"}}, {}},
+        NotCaught{"LockOffCopiesStoredAnew",
+                  {{"PASSCHK", "0"}, {"DAIMEI0", "<pw1>"}, {"SETTEI", "<pw1>"}},
+                  {}},
+        NotCaught{
+            "WipeOffCopyStoredAnew", {{"FSI", "0"}, {"SETTEI", "<pw1>"}}, QStringLiteral("pw1")},
+        NotCaught{"AnotherPasswordsStoredTexts",
+                  {{"DAIMEI0", "<other>"}, {"SETTEI", "<other>"}},
+                  QStringLiteral("other")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The wipe empties the twenty memo keys in their order, in one write, and
 // keeps the password and every other key.
 TEST_F(IntrusionTest, TheWipeWritesTheTwentyKeysInOrder) {
@@ -319,25 +513,144 @@ TEST_F(IntrusionTest, ANewPasswordForTwoDamagedCopiesIsStored) {
   ExpectMemos(SomeMemos());
 }
 
-// The lock switched on after a start that failed (the window's position is
-// missing) is stored like any other choice.
-TEST_F(IntrusionTest, TheLockSwitchedOnAfterAFailedStartIsStored) {
-  SetIni(IniWith(SomeMemos(), "SHYOKAI=1\r\n"));
+// The lock switched on after a start that failed, on any key, is stored at
+// once, sealed, like any other choice: also by a run that then ends without
+// its shutdown (a lost X connection, a kill).
+struct FailingKey {
+  const char* name;
+  std::string lines;    // in "MyData"
+  std::string frmMain;  // the section, when there is one
+};
+
+void PrintTo(const FailingKey& k, std::ostream* os) { *os << k.name; }
+
+class LockAfterFailedStartTest : public IntrusionTest,
+                                 public ::testing::WithParamInterface<FailingKey> {};
+
+TEST_P(LockAfterFailedStartTest, IsStoredAtOnceAndHolds) {
+  const FailingKey& k = GetParam();
+  SetIni(IniWith(SomeMemos(), k.lines) + (k.frmMain.empty() ? "" : "[frmMain]\r\n" + k.frmMain));
   EXPECT_TRUE(TryStart());
   EXPECT_EQ(boxes.texts(), std::vector<QString>{kLoadError});
+  EXPECT_EQ(passwordDialogsShown, 0);
+  boxes.shown.clear();
   Action("mnuPass")->trigger();
   Action("mnuFusei")->trigger();
-  CloseMain();
-  main.reset();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(Action("mnuPass")->isChecked());
+  EXPECT_TRUE(Action("mnuFusei")->isChecked());
   EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
   EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");
+  // The run ends without its shutdown.
+  Stop();
   boxes.shown.clear();
+  passwordDialogsShown = 0;
   ASSERT_TRUE(StartAnswering({{"pw"}}));
   EXPECT_EQ(passwordDialogsShown, 1);
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(Action("mnuPass")->isChecked());
+  EXPECT_TRUE(Action("mnuFusei")->isChecked());
   CloseMain();
   ASSERT_NO_FATAL_FAILURE(ExpectLockAsBefore());
-  ExpectMemos(SomeMemos());
+  EXPECT_TRUE(Action("mnuFusei")->isChecked());
+  CloseMain();
+  // And it is sealed: taken off by hand, it is caught.
+  main.reset();
+  SetIni(WithValue(iniBytes(), "PASSCHK", "0"));
+  boxes.shown.clear();
+  EXPECT_FALSE(TryStart());
+  EXPECT_EQ(boxes.texts(), std::vector<QString>{kWiped});
+  ExpectWiped();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lock, LockAfterFailedStartTest,
+    ::testing::Values(FailingKey{"WindowFlagOutOfRange", "WINDOWFLAG=300\r\n", ""},
+                      FailingKey{"AutoReturnOutOfRange", "FUKKI=99999\r\n", ""},
+                      FailingKey{"LockKeyNegative", "PASSCHK=-1\r\n", ""},
+                      FailingKey{"WipeKeyOutOfRange", "FSI=300\r\n", ""},
+                      FailingKey{"LeftMissing", "SHYOKAI=1\r\n", "TOP=100\r\n"},
+                      FailingKey{"TopNotANumber", "SHYOKAI=1\r\n", "LEFT=100\r\nTOP=abc\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A switch of the options that cannot be stored is said, and the mark shows
+// what is stored: the user must never believe the lock on when it is not.
+TEST_F(IntrusionTest, ASwitchThatCannotBeStoredSaysSoAndKeepsTheMark) {
+  namespace fs = std::filesystem;
+  SetIni(IniWith(SomeMemos()));
+  Start();
+  const std::string before = iniBytes();
+  // Made read-only while the program runs: it keeps to the file it chose.
+  fs::permissions(ini(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  Action("mnuPass")->trigger();
+  fs::permissions(ini(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(boxes.texts(),
+            std::vector<QString>{QStringLiteral("入力時ＩＮＩファイルに書き込みできませんでした")});
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+  EXPECT_FALSE(Action("mnuPass")->isChecked());
+  EXPECT_EQ(ctx().state.passwordRequired, 0);
+  EXPECT_EQ(iniBytes(), before);
+  // Writable again: the switch is stored.
+  boxes.shown.clear();
+  Action("mnuPass")->trigger();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
+  // The wipe likewise.
+  fs::permissions(ini(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  Action("mnuFusei")->trigger();
+  fs::permissions(ini(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(boxes.texts(),
+            std::vector<QString>{QStringLiteral("入力時ＩＮＩファイルに書き込みできませんでした")});
+  EXPECT_FALSE(Action("mnuFusei")->isChecked());
+  EXPECT_EQ(ctx().state.wipeOnIntrusion, 0);
+  EXPECT_EQ(RawValue(iniBytes(), "FSI").value_or("0"), "0");
+}
+
+// Kirim.ini beside the program is read-only and holds the memos: the run
+// keeps its settings in the user's copy. A lock stored only there would
+// leave the file beside the program open to whoever starts the program with
+// it (another user, or the owner once it is writable again): the lock is
+// not switched on, and the user is told which file stands in the way. A
+// lock already in force over such a file is said at every start.
+TEST_F(IntrusionTest, TheLockOverAReadOnlyFileSaysWhichFileItCannotLock) {
+  namespace fs = std::filesystem;
+  const QString name = QDir::toNativeSeparators(QString::fromStdU16String(ini().u16string()));
+  auto readOnly = [&](bool on) {
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(ini(), on ? write : fs::perms::owner_write,
+                    on ? fs::perm_options::remove : fs::perm_options::add);
+  };
+  auto expectNamed = [&] {
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(name)) << boxes.shown[0].text.toStdString();
+    EXPECT_NE(boxes.shown[0].text.indexOf(QStringLiteral("パスワードなし")), -1);
+  };
+  SetIni(IniWith(SomeMemos()));
+  readOnly(true);
+  Start();
+  EXPECT_TRUE(boxes.shown.empty());
+  Action("mnuPass")->trigger();
+  expectNamed();
+  EXPECT_FALSE(Action("mnuPass")->isChecked());
+  EXPECT_EQ(ctx().state.passwordRequired, 0);
+  CloseMain();
+  main.reset();
+  EXPECT_EQ(RawValue(ReadBytes(location.userDir / "Kirim.ini"), "PASSCHK"), "0");
+
+  // The lock on in the user's copy, the file beside the program put back
+  // without it: said after the password, at every start.
+  const std::string copy = ReadBytes(location.userDir / "Kirim.ini");
+  WriteBytes(location.userDir / "Kirim.ini", WithMyData(copy, "PASSCHK", "1"));
+  for (int start = 0; start < 2; ++start) {
+    boxes.shown.clear();
+    ASSERT_TRUE(StartAnswering({{"pw"}}));
+    expectNamed();
+    CloseMain();
+    main.reset();
+  }
+  readOnly(false);
 }
 
 // A read-only Kirim.ini: the run keeps a copy in the user's directory, and

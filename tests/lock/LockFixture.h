@@ -18,6 +18,25 @@ struct Entry {
   const char* button = "Command1";
 };
 
+// A key of "MyData" set by hand: replaced where it stands, else added at the
+// top of the section (the file may end with another section).
+inline std::string WithMyData(std::string bytes, const std::string& key, const std::string& value) {
+  if (RawValue(bytes, key)) return WithValue(std::move(bytes), key, value);
+  const std::string head = "[MyData]\r\n";
+  const size_t at = bytes.find(head);
+  if (at == std::string::npos) return head + key + "=" + value + "\r\n" + bytes;
+  return bytes.insert(at + head.size(), key + "=" + value + "\r\n");
+}
+
+// A key's line taken out by hand, wherever it stands.
+inline std::string WithoutKey(std::string bytes, const std::string& key) {
+  const std::string head = "\r\n" + key + "=";
+  const size_t at = bytes.find(head);
+  if (at == std::string::npos) return bytes;
+  const size_t end = bytes.find("\r\n", at + head.size());
+  return bytes.erase(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 class LockFixture : public MemoFixture {
  protected:
   // A file as the program leaves it with the lock on (before it has a seal).

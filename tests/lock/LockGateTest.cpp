@@ -156,6 +156,8 @@ TEST_F(FailedStartTest, AsksForThePasswordBeforeAnythingIsShown) {
     EXPECT_EQ(boxes.texts(), said);
     Find("cmdMemo1")->click();
     EXPECT_EQ(ClipboardText(), QStringLiteral("1111"));
+    // The menu shows the lock in force.
+    EXPECT_EQ(Action("mnuPass")->isChecked(), c.asks);
     CloseMain();
     Stop();
     // The lock holds at the next start, and no memo was lost.
@@ -167,30 +169,6 @@ TEST_F(FailedStartTest, AsksForThePasswordBeforeAnythingIsShown) {
     }
     ExpectMemos(SomeMemos());
   }
-}
-
-// Only the seal still says the lock is on ("PASSCHK" edited to 0), and the
-// start fails before the seal is judged.
-TEST_F(FailedStartTest, TheSealAloneAsksForThePassword) {
-  SetIni(LockedIni(u"pw", SomeMemos()));
-  ASSERT_TRUE(StartAnswering({{"pw"}}));
-  CloseMain();
-  Stop();
-  std::string bytes = iniBytes();
-  const auto at = bytes.find("PASSCHK=1");
-  ASSERT_NE(at, std::string::npos);
-  bytes.replace(at, 9, "PASSCHK=0");
-  bytes.insert(bytes.find("\r\n") + 2, "WINDOWFLAG=300\r\n");
-  SetIni(bytes);
-  SetClipboard(QStringLiteral("before"));
-  passwordDialogsShown = 0;
-  WhenPasswordAsked([&](QWidget& dialog) {
-    boxes.shown.clear();
-    PressEverything(dialog);
-  });
-  EXPECT_FALSE(TryStart());
-  EXPECT_EQ(passwordDialogsShown, 1);
-  EXPECT_EQ(iniBytes(), bytes);
 }
 
 // The titles stay in their stored form until the right password: what the

@@ -440,18 +440,21 @@ TEST_F(LockMenuTest, TheWipeOptionNeedsTheLock) {
   EXPECT_FALSE(Action("mnuFusei")->isChecked());
   EXPECT_EQ(ctx().state.wipeOnIntrusion, 0);
 
-  // With the lock: on and off again, nothing written until shutdown.
+  // With the lock: on and off again, each switch stored at once, sealed
+  // (a run that ends without its shutdown must not lose it).
   Action("mnuPass")->trigger();
+  EXPECT_EQ(RawValue(iniBytes(), "PASSCHK"), "1");
   boxes.shown.clear();
-  const std::string before = iniBytes();
   Action("mnuFusei")->trigger();
   EXPECT_TRUE(Action("mnuFusei")->isChecked());
   EXPECT_EQ(ctx().state.wipeOnIntrusion, 1);
+  EXPECT_EQ(RawValue(iniBytes(), "FSI"), "1");
   Action("mnuFusei")->trigger();
   EXPECT_FALSE(Action("mnuFusei")->isChecked());
   EXPECT_EQ(ctx().state.wipeOnIntrusion, 0);
+  EXPECT_EQ(RawValue(iniBytes(), "FSI"), "0");
+  EXPECT_NE(RawValue(iniBytes(), "FUUIN").value_or(""), "");
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(iniBytes(), before);
 }
 
 }  // namespace

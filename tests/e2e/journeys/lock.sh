@@ -323,5 +323,142 @@ lock_tampering_wipes_memos() {
   stop_desktop
 }
 
+# lock_edited SED: Kirim.ini as sealed, edited by hand with SED.
+lock_edited() {
+  cp "$work/sealed.ini" "$work/app/Kirim.ini"
+  LC_ALL=C sed -i "$1" "$work/app/Kirim.ini"
+  cmp -s "$work/sealed.ini" "$work/app/Kirim.ini" && fail "the edit '$1' changed nothing"
+  return 0
+}
+
+# A memo, the lock and the wipe on, the password pw1 given; the file as
+# sealed then kept as sealed.ini.
+lock_sealed_with_wipe() {
+  start_tray
+  start_kirimo
+  wait_main >/dev/null
+  enter_memo "メモ１" "home" "Tokyo-1-2-3"
+  lock_menu_on "起動時にパスワードを要求する"
+  lock_menu_on "不正な閲覧を試みた場合データをすべて消去する"
+  lock_close_main
+  start_kirimo
+  lock_only_dialog home
+  lock_enter "pw1" OK
+  wait_main >/dev/null
+  lock_close_main
+  [ "$(key_of PASSCHK)$(key_of FSI)" = 11 ] || fail "PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI)"
+  cp "$work/app/Kirim.ini" "$work/sealed.ini"
+}
+
+# A lock weakened by hand together with a key that makes start-up fail (or
+# a value of the lock's own keys the program never writes): the failure
+# never comes between the file and its seal. The wipe, never the memos, never
+# a new password.
+lock_failing_key_still_wipes() {
+  start_desktop lock-failing-wipe
+  lock_sealed_with_wipe
+
+  # Both copies emptied, or the lock switched off, with a key start-up
+  # fails on: the wipe, before anything else.
+  local edit
+  for edit in $'s/^DAIMEI0=[^\r]*/DAIMEI0=/;s/^SETTEI=[^\r]*/SETTEI=/;s/^WINDOWFLAG=[^\r]*/WINDOWFLAG=300/' \
+    $'s/^DAIMEI0=[^\r]*/DAIMEI0=/;s/^SETTEI=[^\r]*/SETTEI=/;s/^PASSCHK=[^\r]*/PASSCHK=300/' \
+    $'s/^PASSCHK=1/PASSCHK=0/;s/^FUKKI=[^\r]*/FUKKI=99999/'; do
+    lock_edited "$edit"
+    start_kirimo
+    expect_message "データをすべて消去しました"
+    shot wiped
+    answer OK
+    wait_exit || fail "exit status $?"
+    [ -z "$(key_of DAIMEI1)" ] || fail "after '$edit': the title stayed"
+    [ "$(key_of PASSCHK)$(key_of FSI)" = 11 ] || fail "after '$edit': the lock was not put back"
+  done
+
+  # The start after the last one still fails on "FUKKI", and asks for pw1:
+  # any other entry is wrong. The menu shows the lock in force.
+  start_kirimo
+  expect_message "メインフォームロード時にエラーしました"
+  answer OK
+  lock_only_dialog
+  lock_enter "pw2" OK
+  expect_message "パスワードが違います"
+  answer OK
+  lock_enter "pw1" OK
+  wait_no_window "$lock_dialog"
+  wait_main >/dev/null
+  checked "menu item" "起動時にパスワードを要求する" || fail "the lock shows unchecked after a failed start"
+  checked "menu item" "不正な閲覧を試みた場合データをすべて消去する" || fail "the wipe shows unchecked after a failed start"
+  lock_close_main
+  [ "$(key_of PASSCHK)$(key_of FSI)$(key_of FUKKI)" = 110 ] ||
+    fail "PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI) FUKKI=$(key_of FUKKI)"
+  stop_desktop
+}
+
+# Both copies garbled and a key start-up fails on: the sealed password is
+# asked, and nothing else opens.
+lock_failing_key_asks_sealed_password() {
+  start_desktop lock-failing-garbled
+  lock_sealed_with_wipe
+
+  # Both copies garbled, "LEFT" removed: the sealed password is asked;
+  # someone without it gets nothing, and the file stays as it was.
+  lock_edited $'s/^DAIMEI0=[^\r]*/DAIMEI0=garbage/;s/^SETTEI=[^\r]*/SETTEI=x/;s/^SHYOKAI=[^\r]*/SHYOKAI=1/;/^LEFT=/d'
+  cp "$work/app/Kirim.ini" "$work/edited.ini"
+  start_kirimo
+  expect_message "メインフォームロード時にエラーしました"
+  answer OK
+  lock_only_dialog home
+  lock_enter "intruder" OK
+  expect_message "パスワードが違います"
+  answer OK
+  shot garbled
+  wmctrl -ic "$(wait_window "$lock_dialog")"
+  wait_exit || fail "exit status $?"
+  cmp "$work/edited.ini" "$work/app/Kirim.ini" || fail "a start without the password changed Kirim.ini"
+  start_kirimo
+  expect_message "メインフォームロード時にエラーしました"
+  answer OK
+  lock_only_dialog home
+  lock_enter "pw1" OK
+  wait_no_window "$lock_dialog"
+  wait_main >/dev/null
+  checked "menu item" "起動時にパスワードを要求する" || fail "the lock shows unchecked after a failed start"
+  lock_close_main
+  [ "$(ini_value SETTEI)" != x ] || fail "the password copies were not stored anew"
+  start_kirimo
+  lock_only_dialog home
+  lock_enter "pw1" OK
+  wait_no_window "$lock_dialog"
+  click "push button" home Kirimo
+  wait_clipboard "Tokyo-1-2-3"
+  lock_close_main
+  stop_desktop
+}
+
+# No lock, a key start-up fails on: the lock and the wipe switched on are in
+# the file at once, sealed, and the next start asks.
+lock_switched_on_after_failed_start() {
+  start_desktop lock-failing-switch
+  printf '[MyData]\r\nWINDOWFLAG=300\r\n' >"$work/app/Kirim.ini"
+  start_kirimo
+  expect_message "メインフォームロード時にエラーしました"
+  answer OK
+  wait_main >/dev/null
+  lock_menu_on "起動時にパスワードを要求する"
+  lock_menu_on "不正な閲覧を試みた場合データをすべて消去する"
+  [ "$(key_of PASSCHK)$(key_of FSI)" = 11 ] || fail "switched on, not stored: PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI)"
+  [ -n "$(key_of FUUIN)" ] || fail "switched on, not sealed"
+  lock_close_main
+  [ "$(key_of PASSCHK)$(key_of FSI)" = 11 ] || fail "PASSCHK=$(key_of PASSCHK) FSI=$(key_of FSI)"
+  start_kirimo
+  lock_only_dialog
+  lock_enter "pw3" OK
+  wait_no_window "$lock_dialog"
+  wait_main >/dev/null
+  lock_close_main
+  stop_desktop
+}
+
 journeys+=(lock_first_password_then_login lock_password_changed lock_close_box_writes_nothing
-  lock_tampering_wipes_memos)
+  lock_tampering_wipes_memos lock_failing_key_still_wipes lock_failing_key_asks_sealed_password
+  lock_switched_on_after_failed_start)

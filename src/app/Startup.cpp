@@ -409,6 +409,11 @@ void MainFormQueryUnload(AppContext& ctx) {
   RemoveTrayIcon(ctx);
 }
 
+void SaveForSession(AppContext& ctx) {
+  if (ctx.startup.shutdownDone) return;
+  SaveDisplaySettings(ctx);
+}
+
 void MainFormUnload(AppContext& ctx) {
   ctx.windows.ending = true;
   UnloadOtherWindows(ctx);

@@ -4,7 +4,8 @@
 // (<prefix>/bin/kirimo with its guide in <prefix>/share/kirimo/) keeps the
 // file in the user's own configuration directory, as installed programs do,
 // and so does a portable copy that cannot write beside itself, where every
-// memo entered would be lost.
+// memo entered would be lost; a read-only Kirim.ini beside it gets a copy of
+// its own there.
 
 #include <filesystem>
 

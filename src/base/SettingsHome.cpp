@@ -26,9 +26,9 @@ fs::path IniIn(const fs::path& dir) { return dir / settings::kSettingsFileName; 
 // folder: each process has a name of its own.
 fs::path ProbeNameIn(const fs::path& dir) {
   fs::path probe = IniIn(dir);
-  const QString digits =
-      QStringLiteral("%1").arg(QCoreApplication::applicationPid(), 16, 16, QLatin1Char('0'));
-  probe += "." + digits.right(16).toStdString() + ".tmp";
+  probe += QStringLiteral(".%1.tmp")
+               .arg(QCoreApplication::applicationPid() & 0xFFFFFFFF, 16, 16, QLatin1Char('0'))
+               .toStdU16String();
   return probe;
 }
 

@@ -73,8 +73,13 @@ class FakeClock : public Clock {
 
 class FakeLock : public InstanceLock {
  public:
-  bool TryAcquire() override { return free; }
+  bool TryAcquire(std::u16string_view settingsFileKey) override {
+    key = settingsFileKey;
+    return free;
+  }
   bool free = true;
+  // The key of the settings file the copy asked for.
+  std::u16string key;
 };
 
 class DirLocation : public SettingsLocation {
@@ -82,6 +87,9 @@ class DirLocation : public SettingsLocation {
   explicit DirLocation(std::filesystem::path d) : dir(std::move(d)), userDir(dir / "user-config") {}
   std::filesystem::path ExecutableDir() const override { return dir; }
   std::filesystem::path UserConfigDir() const override { return userDir; }
+  std::u16string FileKey(const std::filesystem::path& file) const override {
+    return std::filesystem::weakly_canonical(file).u16string();
+  }
   std::filesystem::path dir;
   std::filesystem::path userDir;
 };

@@ -46,6 +46,9 @@ if [ "${1:-}" = --all ]; then
     debootstrap
     # The clipboard histories the program must sit beside (journeys/histories.sh).
     copyq xfce4-clipman parcellite
+    # A real XSMP session manager, whose checkpoint and logout the program must
+    # survive (journeys/session.sh): xsm.
+    x11-session-utils
     # Qt for Windows from Debian's qt6-base source (tools/build-qt-windows.sh:
     # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
     # cross build), the portable zip, and a Japanese locale for Wine.

@@ -134,11 +134,13 @@ std::unique_ptr<FrmMain> StartProgram(AppContext& ctx) {
   auto frmMain = std::make_unique<FrmMain>(ctx);
   if (frmMain->Form_Load() == LoadResult::Terminate) return nullptr;
   CloseOnEndSignals(frmMain.get());
-  // A session that ends through its session manager (and Windows' end of
-  // session) asks the program to save; nothing may be lost if no close
-  // follows. The close that may come afterwards has nothing left to save.
+  // The session manager asks the program to save at a logout (and Windows
+  // at its end of session), but also at a checkpoint, after which the
+  // session goes on, and before a logout that may yet be cancelled: the
+  // settings are stored, nothing ends. The close that follows a logout
+  // runs the shutdown as any close does.
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, frmMain.get(),
-                   [&ctx](QSessionManager&) { MainFormQueryUnload(ctx); });
+                   [&ctx](QSessionManager&) { SaveForSession(ctx); });
   const QPoint placed = frmMain->pos();
   frmMain->show();
   KeepFramePlaced(ctx, frmMain.get(), placed);

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 #include <string>
 
 #include "app/WindowHints.h"
@@ -114,15 +115,17 @@ QDateTime SystemClock::Now() const {
 // The lock must not depend on the environment: a second copy started by a
 // cron job, su or a launcher without XDG_RUNTIME_DIR (or with another one)
 // would otherwise run beside the first on the same Kirim.ini, and the two
-// would lose each other's writes. It is per user and per program folder:
-// copies in two folders keep two files and cannot hurt each other.
+// would lose each other's writes. It is per user and per settings file: two
+// copies that would share one file (two installed copies, a folder started
+// through two spellings of its path, two read-only folders) refuse each
+// other, while copies with files of their own cannot hurt each other.
 namespace {
 
-std::string InstanceName() {
-  const QByteArray folder = QCoreApplication::applicationDirPath().toUtf8();
+std::string InstanceName(std::u16string_view settingsFileKey) {
+  const QByteArray file = QString::fromStdU16String(std::u16string(settingsFileKey)).toUtf8();
   const QByteArray digest =
-      QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-  return "kirimo-instance-" + digest.toStdString();
+      QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex().left(32);
+  return "kirimo-settings-" + digest.toStdString();
 }
 
 }  // namespace
@@ -130,14 +133,14 @@ std::string InstanceName() {
 #if defined(Q_OS_LINUX)
 // A socket name in the abstract namespace, per user: it exists exactly as
 // long as the process that holds it, however that process ends.
-bool UserInstanceLock::TryAcquire() {
+bool UserInstanceLock::TryAcquire(std::u16string_view settingsFileKey) {
   const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // A system that cannot give us a socket must not keep the program from
   // starting.
   if (descriptor < 0) return true;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string name = InstanceName() + "-" + std::to_string(::getuid());
+  const std::string name = InstanceName(settingsFileKey) + "-" + std::to_string(::getuid());
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
@@ -153,12 +156,22 @@ UserInstanceLock::~UserInstanceLock() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 #elif defined(Q_OS_WIN)
+namespace {
+
+// The account's name as the system has it (USERNAME can be set to anything).
+std::wstring AccountName() {
+  wchar_t name[257] = {};
+  DWORD size = 257;
+  if (!::GetUserNameW(name, &size)) return {};
+  return name;
+}
+
+}  // namespace
+
 // A named mutex in the session's own namespace, per user.
-bool UserInstanceLock::TryAcquire() {
-  std::wstring user = QDir::homePath().toStdWString();
-  std::replace(user.begin(), user.end(), L'\\', L'/');
-  const std::wstring name =
-      L"Local\\Kirimo-" + user + L"-" + QString::fromStdString(InstanceName()).toStdWString();
+bool UserInstanceLock::TryAcquire(std::u16string_view settingsFileKey) {
+  const std::wstring name = L"Local\\Kirimo-" + AccountName() + L"-" +
+                            QString::fromStdString(InstanceName(settingsFileKey)).toStdWString();
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   if (!mutex) return true;
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -175,10 +188,10 @@ UserInstanceLock::~UserInstanceLock() {
 #else
 // Elsewhere a lock file under the user's home, which no environment
 // variable moves.
-bool UserInstanceLock::TryAcquire() {
-  lock_ =
-      std::make_unique<QLockFile>(QDir::homePath() + QStringLiteral("/.") +
-                                  QString::fromStdString(InstanceName()) + QStringLiteral(".lock"));
+bool UserInstanceLock::TryAcquire(std::u16string_view settingsFileKey) {
+  lock_ = std::make_unique<QLockFile>(QDir::homePath() + QStringLiteral("/.") +
+                                      QString::fromStdString(InstanceName(settingsFileKey)) +
+                                      QStringLiteral(".lock"));
   // Only a dead owner makes the lock stale: a copy that has run for hours
   // still owns it.
   lock_->setStaleLockTime(0);
@@ -198,6 +211,68 @@ std::filesystem::path ExecutableSettingsLocation::ExecutableDir() const {
 std::filesystem::path ExecutableSettingsLocation::UserConfigDir() const {
   // ~/.config/Kirimo, %LOCALAPPDATA%\Kirimo on Windows.
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdU16String();
+}
+
+#if defined(Q_OS_WIN)
+namespace {
+
+// The path the system gives an open file or folder: links, junctions and
+// substituted drives followed, short names long, the disk's own spelling.
+std::optional<std::wstring> FinalPathOf(const std::filesystem::path& existing) {
+  // No access asked for: nothing is read, and a file another copy writes
+  // can be looked at.
+  HANDLE handle =
+      ::CreateFileW(existing.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length >= path.size()) {
+    path.resize(length + 1);
+    length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  ::CloseHandle(handle);
+  if (length == 0 || length >= path.size()) return std::nullopt;
+  path.resize(length);
+  return path;
+}
+
+}  // namespace
+#endif
+
+std::u16string ExecutableSettingsLocation::FileKey(const std::filesystem::path& file) const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path absolute = fs::absolute(file, error).lexically_normal();
+  if (error) absolute = file.lexically_normal();
+#if defined(Q_OS_WIN)
+  // The nearest part that exists is asked of the system; the rest does not
+  // exist yet and has no other spelling than its own.
+  fs::path existing = absolute;
+  fs::path rest;
+  while (!fs::exists(existing, error) && existing.has_relative_path()) {
+    rest = rest.empty() ? existing.filename() : existing.filename() / rest;
+    existing = existing.parent_path();
+  }
+  QString key = QString::fromStdWString(absolute.wstring());
+  if (const std::optional<std::wstring> final = FinalPathOf(existing)) {
+    fs::path whole(*final);
+    if (!rest.empty()) whole /= rest;
+    key = QString::fromStdWString(whole.wstring());
+  }
+  key.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  if (key.startsWith(QStringLiteral("\\\\?\\UNC\\")))
+    key = QStringLiteral("\\\\") + key.mid(8);
+  else if (key.startsWith(QStringLiteral("\\\\?\\")))
+    key = key.mid(4);
+  // Windows' names are blind to case: KIRIMO.EXE's folder is kirimo.exe's.
+  return key.toUpper().toStdU16String();
+#else
+  const fs::path canonical = fs::weakly_canonical(absolute, error);
+  return (error ? absolute : canonical).u16string();
+#endif
 }
 
 QtTrayIcon::QtTrayIcon() = default;

@@ -30,15 +30,15 @@ class SystemClock final : public Clock {
   mutable qint64 zoneCheckedMinute_ = -1;
 };
 
-// One running copy per user, whatever the environment says. A copy that
-// crashed leaves nothing that keeps the next one out.
+// One running copy per user and settings file, whatever the environment
+// says. A copy that crashed leaves nothing that keeps the next one out.
 class UserInstanceLock final : public InstanceLock {
  public:
   UserInstanceLock() = default;
   ~UserInstanceLock() override;
   UserInstanceLock(const UserInstanceLock&) = delete;
   UserInstanceLock& operator=(const UserInstanceLock&) = delete;
-  bool TryAcquire() override;
+  bool TryAcquire(std::u16string_view settingsFileKey) override;
 
  private:
   int descriptor_ = -1;              // Linux: the bound socket
@@ -50,6 +50,7 @@ class ExecutableSettingsLocation final : public SettingsLocation {
  public:
   std::filesystem::path ExecutableDir() const override;
   std::filesystem::path UserConfigDir() const override;
+  std::u16string FileKey(const std::filesystem::path& file) const override;
 };
 
 // QSystemTrayIcon, made when the icon is first shown.

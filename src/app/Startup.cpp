@@ -382,8 +382,9 @@ void SaveDisplaySettings(AppContext& ctx) {
 }  // namespace
 
 LoadResult MainFormLoad(AppContext& ctx) {
-  // Another copy for this user: say so and leave without touching anything.
-  if (!ctx.services.instanceLock.TryAcquire()) {
+  // Another copy of this user on the same Kirim.ini: say so and leave
+  // without touching anything.
+  if (!ClaimSettingsFile(ctx)) {
     ctx.services.messages.Beep();
     ShowMessage(ctx, QStringLiteral("すでにプログラムが起動されています"), MsgIcon::Warning,
                 MsgButtons::Ok, BoxStyle::kSystemModal);
@@ -404,6 +405,11 @@ void MainFormQueryUnload(AppContext& ctx) {
   record.shutdownDone = true;
   SaveDisplaySettings(ctx);
   RemoveTrayIcon(ctx);
+}
+
+void SaveForSession(AppContext& ctx) {
+  if (ctx.startup.shutdownDone) return;
+  SaveDisplaySettings(ctx);
 }
 
 void MainFormUnload(AppContext& ctx) {

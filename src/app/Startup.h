@@ -20,6 +20,13 @@ LoadResult MainFormLoad(AppContext& ctx);
 // second call does nothing.
 void MainFormQueryUnload(AppContext& ctx);
 
+// The session manager's save request: a checkpoint, or the first step of a
+// logout that may still be cancelled. Stores what shutdown stores, so that
+// nothing is lost if no close follows, and ends nothing: the tray icon
+// stays, and the close that may come stores again what changed since. Does
+// nothing once shutdown has run.
+void SaveForSession(AppContext& ctx);
+
 // Unloads the other windows and ends the event loop.
 void MainFormUnload(AppContext& ctx);
 

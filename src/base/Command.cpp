@@ -7,6 +7,16 @@ namespace kirimo {
 
 void FailCommand() { throw CommandFailure(); }
 
+bool ClaimSettingsFile(AppContext& ctx) {
+  SettingsLocation& location = ctx.services.location;
+  const SettingsHomePlan plan = PlanSettingsHome(location);
+  const std::u16string key = location.FileKey(plan.dir / settings::kSettingsFileName);
+  if (!ctx.services.instanceLock.TryAcquire(key)) return false;
+  PrepareSettingsHome(plan);
+  ctx.startup.settingsHome = plan.dir;
+  return true;
+}
+
 SettingsAccess::SettingsAccess(AppContext& ctx) : ctx_(ctx) {
   std::filesystem::path& home = ctx_.startup.settingsHome;
   if (home.empty()) home = ChooseSettingsDir(ctx_.services.location);

@@ -26,6 +26,12 @@ struct CommandFailure : std::runtime_error {
 };
 [[noreturn]] void FailCommand();
 
+// Chooses this run's Kirim.ini and takes the lock on it, before anything
+// reads or writes it: false when another copy of this user holds that file,
+// and then nothing has been read or written. Whatever folders two copies
+// start from, two that would share a file refuse each other.
+bool ClaimSettingsFile(AppContext& ctx);
+
 // The settings file for the duration of one operation: SettingsDir is set
 // when it starts and forgotten when it ends, on every path out of it.
 class SettingsAccess {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "cipher/Failure.h"
 
@@ -37,9 +39,10 @@ class Clock {
 class InstanceLock {
  public:
   virtual ~InstanceLock() = default;
-  // True when this is the only running copy for this user; the lock is then
-  // held until the object goes away.
-  virtual bool TryAcquire() = 0;
+  // True when no other running copy of this user holds the settings file
+  // with this key (SettingsLocation::FileKey); the lock is then held until
+  // the object goes away.
+  virtual bool TryAcquire(std::u16string_view settingsFileKey) = 0;
 };
 
 class SettingsLocation {
@@ -51,6 +54,10 @@ class SettingsLocation {
   // The user's own configuration directory for the program (it may not
   // exist yet), for copies that cannot write beside themselves.
   virtual std::filesystem::path UserConfigDir() const = 0;
+  // The same text for every spelling of one file's path: its canonical
+  // path (links followed), on Windows without regard to case. The file
+  // itself need not exist.
+  virtual std::u16string FileKey(const std::filesystem::path& file) const = 0;
 };
 
 // The notification-area icon. The desktop's clicks arrive as the codes of

@@ -1,6 +1,11 @@
 #include "base/SettingsHome.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QString>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "base/Platform.h"
@@ -16,12 +21,30 @@ namespace {
 fs::path IniIn(const fs::path& dir) { return dir / settings::kSettingsFileName; }
 
 // Named as the settings writer names its temporary files, so that a probe
-// left by a killed process is removed with theirs at the next start. One
-// name serves: only one copy of the program runs.
+// left by a killed process is removed with theirs at the next start. The
+// probe comes before the lock, while another copy may probe the same
+// folder: each process has a name of its own.
 fs::path ProbeNameIn(const fs::path& dir) {
   fs::path probe = IniIn(dir);
-  probe += ".0000000000000000.tmp";
+  probe += QStringLiteral(".%1.tmp")
+               .arg(QCoreApplication::applicationPid() & 0xFFFFFFFF, 16, 16, QLatin1Char('0'))
+               .toStdU16String();
   return probe;
+}
+
+// Opened and closed again, nothing read: the probe comes before the lock,
+// and another copy may be writing the file.
+bool OpensForReading(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return false;
+  return std::ifstream(file, std::ios::binary).is_open();
+}
+
+// The stamp of a settings file, empty when it has none or cannot be read.
+std::u16string StampOf(const fs::path& file) {
+  const std::optional<std::u16string> stamp =
+      settings::TryReadSetting(u"HIDUKE", settings::kMyData, file);
+  return stamp ? *stamp : std::u16string();
 }
 
 bool CanCreateFileIn(const fs::path& dir) {
@@ -67,8 +90,7 @@ ProgramDirAccess ProbeProgramDir(const fs::path& dir) {
   std::error_code error;
   const fs::path ini = IniIn(dir);
   access.iniExists = fs::exists(fs::symlink_status(ini, error)) || fs::exists(ini, error);
-  access.iniUnreadable =
-      access.iniExists && settings::CheckSettingsFile(ini) == settings::FileState::kUnreadable;
+  access.iniUnreadable = access.iniExists && !OpensForReading(ini);
   access.iniWritable = access.iniExists && CanReplace(ini);
   access.dirWritable = CanCreateFileIn(dir);
   return access;
@@ -88,7 +110,16 @@ bool InstalledLayout(const fs::path& programDir) {
   return fs::is_regular_file(programDir.parent_path() / "share" / "kirimo" / kReadmeName, error);
 }
 
-fs::path ChooseSettingsDir(const SettingsLocation& location) {
+fs::path PrivateCopyDir(const SettingsLocation& location, const fs::path& readOnlyFile) {
+  const std::u16string key = location.FileKey(readOnlyFile);
+  const QByteArray digest =
+      QCryptographicHash::hash(QString::fromStdU16String(key).toUtf8(), QCryptographicHash::Sha256)
+          .toHex()
+          .left(32);
+  return location.UserConfigDir() / "copies" / digest.toStdString();
+}
+
+SettingsHomePlan PlanSettingsHome(const SettingsLocation& location) {
   const fs::path programDir = location.ExecutableDir();
   // An installed copy never writes beside itself, even where it could (run
   // by root, or installed into a prefix of the user's own): a shared program
@@ -100,23 +131,40 @@ fs::path ChooseSettingsDir(const SettingsLocation& location) {
     access.iniExists = fs::exists(IniIn(programDir), error);
   else
     access = ProbeProgramDir(programDir);
-  if (!installed && SettingsBesideProgram(access)) return programDir;
+  if (!installed && SettingsBesideProgram(access)) return {programDir, {}, {}};
 
   const fs::path userDir = location.UserConfigDir();
   // Without a place of its own the program stays where it was: its writes
   // fail there as they would have anyway, and each failure is reported.
-  if (userDir.empty()) return programDir;
-  fs::create_directories(userDir, error);
-  // A file left beside the program (by a copy that wrote there, or made
-  // read-only) gives a new one its first content, so that its memos stay
-  // readable.
-  if (access.iniExists && !fs::exists(IniIn(userDir), error)) {
-    const settings::files::ReadResult old = settings::files::ReadFileBytes(IniIn(programDir));
-    // Whole or not at all: the writer replaces through a temporary file.
-    if (old.status == settings::files::ReadStatus::kRead)
-      settings::files::ReplaceFileContents(IniIn(userDir), old.bytes);
+  if (userDir.empty()) return {programDir, {}, {}};
+  if (!access.iniExists) return {userDir, {}, {}};
+  // A file left beside an installed copy (by a version that wrote there)
+  // becomes the user's own.
+  if (installed) return {userDir, IniIn(programDir), {}};
+  // A portable copy's read-only file: a copy of its own, whatever other
+  // read-only files or installed copies this user has.
+  return {PrivateCopyDir(location, IniIn(programDir)), IniIn(programDir), IniIn(userDir)};
+}
+
+void PrepareSettingsHome(const SettingsHomePlan& plan) {
+  std::error_code error;
+  fs::create_directories(plan.dir, error);
+  if (plan.firstContent.empty() || fs::exists(IniIn(plan.dir), error) || error) return;
+  fs::path source = plan.firstContent;
+  if (!plan.earlierCopy.empty()) {
+    const std::u16string stamp = StampOf(plan.firstContent);
+    if (!stamp.empty() && StampOf(plan.earlierCopy) == stamp) source = plan.earlierCopy;
   }
-  return userDir;
+  const settings::files::ReadResult old = settings::files::ReadFileBytes(source);
+  // Whole or not at all: the writer replaces through a temporary file.
+  if (old.status == settings::files::ReadStatus::kRead)
+    settings::files::ReplaceFileContents(IniIn(plan.dir), old.bytes);
+}
+
+fs::path ChooseSettingsDir(const SettingsLocation& location) {
+  const SettingsHomePlan plan = PlanSettingsHome(location);
+  PrepareSettingsHome(plan);
+  return plan.dir;
 }
 
 }  // namespace kirimo

@@ -4,7 +4,8 @@
 // (<prefix>/bin/kirimo with its guide in <prefix>/share/kirimo/) keeps the
 // file in the user's own configuration directory, as installed programs do,
 // and so does a portable copy that cannot write beside itself, where every
-// memo entered would be lost.
+// memo entered would be lost; a read-only Kirim.ini beside it gets a copy of
+// its own there.
 
 #include <filesystem>
 
@@ -40,9 +41,38 @@ bool SettingsBesideProgram(const ProgramDirAccess& access);
 // program.
 bool InstalledLayout(const std::filesystem::path& programDir);
 
-// The directory for this run's Kirim.ini. When it is the user's, it is made
-// if missing, and a read-only Kirim.ini beside the program gives a new one
-// its first content, so that the memos in it stay readable.
+// This run's Kirim.ini, as the program's directory and the user's find it:
+// where it lives, and what gives it its first content when it is not there
+// yet. Making it changes nothing and reads no settings file, so that a copy
+// can learn which file it would use, and take the lock on it, before it
+// touches any.
+struct SettingsHomePlan {
+  // The directory of this run's Kirim.ini.
+  std::filesystem::path dir;
+  // A Kirim.ini the program leaves beside itself (read-only, or an installed
+  // copy's): a new file in dir starts as a copy of it, so that its memos
+  // stay readable.
+  std::filesystem::path firstContent;
+  // The user's own Kirim.ini, which earlier versions gave a read-only file's
+  // memos to: taken for the new file instead of firstContent when it was
+  // made from the same file (the same installation stamp), so that what was
+  // entered there since is not lost.
+  std::filesystem::path earlierCopy;
+};
+SettingsHomePlan PlanSettingsHome(const SettingsLocation& location);
+
+// Makes the plan's directory and gives its Kirim.ini its first content
+// (never replacing one that is there). Only for the copy that holds the
+// lock on that file.
+void PrepareSettingsHome(const SettingsHomePlan& plan);
+
+// The directory for this run's Kirim.ini: planned and prepared at once.
 std::filesystem::path ChooseSettingsDir(const SettingsLocation& location);
+
+// Each read-only Kirim.ini has a copy of its own in the user's directory,
+// in a folder named after its key (SettingsLocation::FileKey): two portable
+// folders never mix their memos in one file.
+std::filesystem::path PrivateCopyDir(const SettingsLocation& location,
+                                     const std::filesystem::path& readOnlyFile);
 
 }  // namespace kirimo

@@ -88,17 +88,30 @@ TEST_F(DataLossTest, AStaleTemporaryCopyIsRemovedAtTheNextStart) {
   EXPECT_EQ(ReadBytes(other), "kept");
 }
 
-// The session manager's save request (logout, Windows' end of session)
-// runs the shutdown; the close that may follow finds nothing left to do.
-TEST_F(DataLossTest, TheSessionSaveRunsTheShutdownOnce) {
+// The session manager's save request (a checkpoint, a logout that may be
+// cancelled, Windows' end of session) stores what shutdown stores and ends
+// nothing: the tray icon stays, and what changes afterwards is stored by
+// the close as usual.
+TEST_F(DataLossTest, TheSessionSaveStoresWithoutEndingAnything) {
   SetIni(IniWith({}, "FUKKI=180\r\n"));
   Start();
-  MainFormQueryUnload(ctx());
-  const std::string saved = iniBytes();
-  EXPECT_NE(saved.find("FUKKI=180\r\n"), std::string::npos);
+  ctx().state.autoReturnSeconds = 60;
+  SaveForSession(ctx());
+  std::string saved = iniBytes();
+  EXPECT_NE(saved.find("FUKKI=60\r\n"), std::string::npos);
   EXPECT_NE(saved.find("[frmMain]\r\nLEFT="), std::string::npos);
+  EXPECT_TRUE(tray.shown);
   ctx().state.autoReturnSeconds = 600;
+  SaveForSession(ctx());
+  EXPECT_NE(iniBytes().find("FUKKI=600\r\n"), std::string::npos);
+  ctx().state.autoReturnSeconds = 15;
   CloseMain();
+  saved = iniBytes();
+  EXPECT_NE(saved.find("FUKKI=15\r\n"), std::string::npos);
+  EXPECT_FALSE(tray.shown);
+  // After the shutdown a late request finds nothing to do.
+  ctx().state.autoReturnSeconds = 30;
+  SaveForSession(ctx());
   EXPECT_EQ(iniBytes(), saved);
 }
 

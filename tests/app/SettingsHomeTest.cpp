@@ -105,19 +105,92 @@ TEST_F(SettingsHomeTest, ReadOnlyKirimIniMovesToTheUsersDirectoryWithItsMemosRea
   EXPECT_EQ(ctx().state.autoReturnSeconds, 30);
   CloseMain();
   EXPECT_EQ(iniBytes(), before);
-  const std::string moved = ReadBytes(userIni());
+  const fs::path copy = PrivateCopyDir(location, ini()) / "Kirim.ini";
+  EXPECT_EQ(lock.key, location.FileKey(copy));
+  const std::string moved = ReadBytes(copy);
   EXPECT_NE(moved.find("HIDUKE=01/02/03/04:05\r\n"), std::string::npos);
   EXPECT_NE(moved.find("FUKKI=30\r\n"), std::string::npos);
   EXPECT_NE(moved.find("[frmMain]\r\nLEFT="), std::string::npos);
+  // The user's own file is another installation's (an installed copy's).
+  EXPECT_FALSE(fs::exists(userIni()));
 }
 
-TEST_F(SettingsHomeTest, UsersOwnFileIsNeverReplacedByTheReadOnlyOne) {
+// Each read-only file has its own copy in the user's directory: two
+// portable folders never mix their memos, and neither takes the file of an
+// installed copy, which stays as it is.
+TEST_F(SettingsHomeTest, EachReadOnlyKirimIniHasACopyOfItsOwn) {
+  fs::create_directories(location.userDir);
+  const std::string users = "[MyData]\r\nHIDUKE=09/09/09/09:09\r\n";
+  WriteBytes(userIni(), users);
+  const TempDir second;
+  const struct {
+    fs::path dir;
+    std::string stamp;
+  } folders[] = {{dir.path(), "01/02/03/04:05"}, {second.path(), "05/04/03/02:01"}};
+  for (const auto& f : folders) {
+    WriteBytes(f.dir / "Kirim.ini", "[MyData]\r\nHIDUKE=" + f.stamp + "\r\n");
+    fs::permissions(f.dir / "Kirim.ini", kReadOnlyFile);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& f : folders) {
+      SCOPED_TRACE(f.stamp);
+      location.dir = f.dir;
+      Start();
+      EXPECT_EQ(ctx().state.installStamp, std::u16string(f.stamp.begin(), f.stamp.end()));
+      // The first round changes a setting in each, which only its own
+      // copy keeps.
+      if (round == 0) ctx().state.autoReturnSeconds = f.dir == dir.path() ? 15 : 60;
+      CloseMain();
+      main.reset();
+      const std::string copy =
+          ReadBytes(PrivateCopyDir(location, f.dir / "Kirim.ini") / "Kirim.ini");
+      EXPECT_NE(copy.find("HIDUKE=" + f.stamp + "\r\n"), std::string::npos);
+      EXPECT_NE(copy.find(f.dir == dir.path() ? "FUKKI=15\r\n" : "FUKKI=60\r\n"),
+                std::string::npos);
+    }
+  }
+  EXPECT_EQ(ReadBytes(userIni()), users);
+}
+
+// Earlier versions gave a read-only file's memos to the user's own file:
+// what was entered there since comes along, as long as it is that file's
+// (its stamp), and the user's file is never replaced.
+TEST_F(SettingsHomeTest, EarlierCopyInTheUsersFileIsTakenWhenItCameFromTheSameFile) {
   SetIni("[MyData]\r\nHIDUKE=01/02/03/04:05\r\n");
   fs::permissions(ini(), kReadOnlyFile);
   fs::create_directories(location.userDir);
-  WriteBytes(userIni(), "[MyData]\r\nHIDUKE=09/09/09/09:09\r\n");
-  Start();
-  EXPECT_EQ(ctx().state.installStamp, u"09/09/09/09:09");
+  const struct {
+    const char* what;
+    std::string users;
+    int fukki;
+  } cases[] = {
+      {"made from this file", "[MyData]\r\nFUKKI=30\r\nHIDUKE=01/02/03/04:05\r\n", 30},
+      {"another installation's", "[MyData]\r\nFUKKI=30\r\nHIDUKE=09/09/09/09:09\r\n", 0},
+      {"without a stamp", "[MyData]\r\nFUKKI=30\r\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(userIni(), c.users);
+    Start();
+    EXPECT_EQ(ctx().state.installStamp, u"01/02/03/04:05");
+    EXPECT_EQ(ctx().state.autoReturnSeconds, c.fukki);
+    CloseMain();
+    main.reset();
+    EXPECT_EQ(ReadBytes(userIni()), c.users);
+    fs::remove_all(PrivateCopyDir(location, ini()));
+  }
+}
+
+// A copy refused for another one on the same file makes nothing: no
+// directory, no first content, no file.
+TEST_F(SettingsHomeTest, RefusedCopyMakesNothingInTheUsersDirectory) {
+  SetIni("[MyData]\r\nHIDUKE=01/02/03/04:05\r\n");
+  fs::permissions(ini(), kReadOnlyFile);
+  lock.free = false;
+  EXPECT_FALSE(TryStart());
+  EXPECT_EQ(lock.key, location.FileKey(PrivateCopyDir(location, ini()) / "Kirim.ini"));
+  EXPECT_FALSE(fs::exists(location.userDir));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Kirim.ini"});
 }
 
 TEST_F(SettingsHomeTest, ReadOnlyProgramDirectoryUsesTheUsersDirectoryMadeOnFirstUse) {

@@ -12,6 +12,7 @@ mkdir -p "$E2E_OUT"
 desktop_pids=()
 journey=""
 work=""
+ini_file=""
 
 fail() {
   echo "FAIL [$journey]: $*" >&2
@@ -79,13 +80,15 @@ stop_desktop() {
   for pid in "${desktop_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   desktop_pids=()
   kirimo_pid=""
+  ini_file=""
   [ -n "$work" ] && rm -rf "$work"
   work=""
 }
 trap stop_desktop EXIT
 
+# start_kirimo [PROGRAM]: the journey's copy, or the program at PROGRAM.
 start_kirimo() {
-  "$work/app/kirimo" >>"$work/kirimo.log" 2>&1 &
+  "${1:-$work/app/kirimo}" >>"$work/kirimo.log" 2>&1 &
   kirimo_pid=$!
 }
 
@@ -119,13 +122,14 @@ first_window_of() {
   echo "$id"
 }
 
-# refuse_second_copy: a second copy started beside the running one shows a
-# refusal box of its own, ends on OK, and leaves the first copy running and
-# Kirim.ini as it was.
+# refuse_second_copy [START...]: a second copy started beside the running
+# one (by start_kirimo, or by the command START) shows a refusal box of its
+# own, ends on OK, and leaves the first copy running and Kirim.ini as it
+# was.
 refuse_second_copy() {
   local first=$kirimo_pid before box
   before=$(ini | md5sum)
-  start_kirimo
+  if [ $# -gt 0 ]; then "$@"; else start_kirimo; fi
   box=$(first_window_of "$kirimo_pid")
   [ -n "$box" ] || fail "no refusal box"
   shot refusal
@@ -190,7 +194,9 @@ checked() { ax states "$1" "$2" | grep -x checked >/dev/null; }
 
 shot() { import -window root "$E2E_OUT/$journey-$1.png"; }
 
-ini() { cat "$work/app/Kirim.ini"; }
+# The running copy's Kirim.ini: beside the journey's copy, unless the
+# journey says where (ini_file).
+ini() { cat "${ini_file:-$work/app/Kirim.ini}"; }
 
 # type_text TEXT: typed into the focused control. A character outside the
 # keyboard's map is given a spare key first, all at once: left to xdotool,

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "LockFixture.h"
+#include "base/SettingsHome.h"
 
 namespace kirimo::testing {
 namespace {
@@ -672,7 +673,7 @@ TEST_F(IntrusionTest, AWipeThatCouldNotReachTheFileSaysWhere) {
       << boxes.shown[0].text.toStdString();
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
   EXPECT_EQ(iniBytes(), before);
-  const std::string copy = ReadBytes(location.userDir / "Kirim.ini");
+  const std::string copy = ReadBytes(PrivateCopyDir(location, ini()) / "Kirim.ini");
   for (int n = 1; n <= kSlotCount; ++n) EXPECT_EQ(RawValue(copy, TitleKeyOf(n)), "") << n;
 }
 

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "LockFixture.h"
-#include "app/QtPlatform.h"
 #include "settings/Settings.h"
 
 #ifdef Q_OS_LINUX
@@ -464,10 +463,6 @@ class KillLoopTest : public LockFixture {
 
 TEST_F(KillLoopTest, RandomKillsOfStartsEntriesAndShutdownsLoseNothing) {
   ownNamespace_ = OwnNamespaceWorks();
-  if (!ownNamespace_) {
-    UserInstanceLock probe;
-    if (!probe.TryAcquire()) GTEST_SKIP() << "another copy of the program runs for this user";
-  }
 
   // One copy with the lock and the wipe on, sealed by a run of its own; one
   // without the lock but with the wipe option stored on, which starts and

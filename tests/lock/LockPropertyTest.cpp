@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "LockFixture.h"
+#include "base/SettingsHome.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
 
@@ -242,7 +243,7 @@ class LockSystem : public LockFixture {
   // The file the program uses: beside it, or its copy in the user's
   // directory once the file there is read-only.
   fs::path Active() const {
-    const fs::path copy = location.userDir / "Kirim.ini";
+    const fs::path copy = PrivateCopyDir(location, location.dir / "Kirim.ini") / "Kirim.ini";
     if (readOnly && fs::exists(copy)) return copy;
     return location.dir / "Kirim.ini";
   }

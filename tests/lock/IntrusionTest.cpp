@@ -638,12 +638,12 @@ TEST_F(IntrusionTest, TheLockOverAReadOnlyFileSaysWhichFileItCannotLock) {
   EXPECT_EQ(ctx().state.passwordRequired, 0);
   CloseMain();
   main.reset();
-  EXPECT_EQ(RawValue(ReadBytes(location.userDir / "Kirim.ini"), "PASSCHK"), "0");
+  EXPECT_EQ(RawValue(ReadBytes(PrivateCopyDir(location, ini()) / "Kirim.ini"), "PASSCHK"), "0");
 
   // The lock on in the user's copy, the file beside the program put back
   // without it: said after the password, at every start.
-  const std::string copy = ReadBytes(location.userDir / "Kirim.ini");
-  WriteBytes(location.userDir / "Kirim.ini", WithMyData(copy, "PASSCHK", "1"));
+  const std::string copy = ReadBytes(PrivateCopyDir(location, ini()) / "Kirim.ini");
+  WriteBytes(PrivateCopyDir(location, ini()) / "Kirim.ini", WithMyData(copy, "PASSCHK", "1"));
   for (int start = 0; start < 2; ++start) {
     boxes.shown.clear();
     ASSERT_TRUE(StartAnswering({{"pw"}}));

@@ -695,6 +695,10 @@ struct BreakStartupKey : Command {
 
 struct CopyFolder : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(!m.running && !m.readOnly); }
+  // A read-only file's copy in the user's directory belongs to that file:
+  // the folder copied elsewhere starts from its own file when it is made
+  // read-only there.
+  void apply(Model& m) const override { m.userCopy.reset(); }
   void run(const Model& m, LockSystem& sut) const override {
     const fs::path to = sut.dir.path() / ("copied" + std::to_string(++sut.folders));
     fs::create_directories(to);

@@ -34,7 +34,9 @@ start_desktop() {
   # Each journey runs in a subshell of its own, which does not inherit the
   # caller's traps: whatever way it ends, its processes go with it.
   trap stop_desktop EXIT
-  work=$(mktemp -d "/tmp/kirimo-e2e-$journey.XXXXXX")
+  # E2E_TMPDIR: where the journeys' folders go (tests/e2e/wine.sh gives
+  # one with Japanese and a space in its name, as a user's may have).
+  work=$(mktemp -d "${E2E_TMPDIR:-/tmp}/kirimo-e2e-$journey.XXXXXX")
   mkdir -p "$work/home" "$work/runtime" "$work/app"
   chmod 700 "$work/runtime"
   install_program "$work/app"

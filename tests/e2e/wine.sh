@@ -62,10 +62,16 @@ trap cleanup EXIT
 }
 echo "Wine prefix made in $(($(date +%s) - start)) s"
 
+# The program runs from a folder whose path has Japanese and a space in it,
+# as a user's desktop or documents folder may: the settings file, the
+# command line that opens the guide and Windows' own readers all go by it.
+export E2E_TMPDIR="/tmp/キリモ テスト"
+mkdir -p "$E2E_TMPDIR"
 export E2E_OUT=$root/build-windows/e2e
 export E2E_HELPERS=$root/tests/e2e/wine/helpers.sh
 export E2E_JOURNEYS=$root/tests/e2e/wine/journeys
 status=0
 bash "$root/tests/e2e/journeys.sh" "$@" || status=$?
+rmdir "$E2E_TMPDIR" 2>/dev/null || true
 echo "wine: journeys took $(($(date +%s) - start)) s"
 exit $status

@@ -180,30 +180,42 @@ press_key() {
 
 # Wine's tray: explorer.exe docks each icon into the panel as a small
 # window of its own (its class is explorer.exe's, not the program's), and
-# keeps a window of its own, over the panel, where it believes its icons
-# are: a click reaches the icon only where the two meet, which is not
-# always all of the docked window (explorer sometimes keeps that window a
-# couple of pixels wide). The middle of the part of the docked icon that
-# explorer's window covers, or of the whole icon when no such window shows.
+# keeps a top-level window of its own over the panel where it believes its
+# icons are: a click reaches the program only through that window, the one
+# made last (a new one comes with each docking, as the main window hides).
+# Some runs that window stays a couple of pixels wide, and no click on the
+# icon anywhere reaches the program; others it covers the icon. docked_icon
+# gives the icon's centre and its window's id once the newest such window
+# covers the whole icon, nothing before (and nothing when no icon is
+# docked).
 docked_icon() {
   xwininfo -root -tree | awk '
+    function newer(a, b) { return length(a) > length(b) || (length(a) == length(b) && a > b) }
     /\("explorer.exe" "explorer.exe"\)/ {
       split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
-      if (g[1] < 2 || g[2] < 2) next
       top = ($0 ~ /^     0x/)
-      if (!top && !icon && g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) { icon = 1; il = g[5]; it = g[6]; ir = g[5] + g[1]; ib = g[6] + g[2] }
-      if (top) { n++; tl[n] = g[5]; tt[n] = g[6]; tr[n] = g[5] + g[1]; tb[n] = g[6] + g[2] }
+      if (!top && !icon && g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) { icon = $1; il = g[5]; it = g[6]; ir = g[5] + g[1]; ib = g[6] + g[2] }
+      if (top && (g[1] > 1 || g[2] > 1) && (id == "" || newer($1, id))) { id = $1; tl = g[5]; tt = g[6]; tr = g[5] + g[1]; tb = g[6] + g[2] }
     }
     END {
-      if (!icon) exit
-      l = il; t = it; r = ir; b = ib
-      for (i = 1; i <= n; i++) {
-        L = tl[i] > il ? tl[i] : il; R = tr[i] < ir ? tr[i] : ir
-        T = tt[i] > it ? tt[i] : it; B = tb[i] < ib ? tb[i] : ib
-        if (L < R && T < B) { l = L; r = R; t = T; b = B; break }
-      }
-      print int((l + r - 1) / 2) " " int((t + b - 1) / 2)
+      if (icon && id != "" && tl <= il && tr >= ir && tt <= it && tb >= ib)
+        print int((il + ir - 1) / 2) " " int((it + ib - 1) / 2) " " icon
     }'
+}
+
+# tray_icon: "X Y", the centre, waited for (explorer's window may take
+# some seconds), and the same icon for a second on end: the icon docks anew
+# as the main window hides, and a click on the one going away would be lost.
+tray_icon() {
+  local at last="" same=0
+  for _ in $(seq 300); do
+    at=$(docked_icon)
+    if [ -n "$at" ] && [ "$at" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$at
+    [ "$same" -ge 10 ] && { echo "${at% *}"; return 0; }
+    sleep 0.1
+  done
+  fail "no docked icon with explorer's click window over it: $(xwininfo -root -tree | grep '"explorer.exe"' | tr -s ' ' | tr '\n' ';')"
 }
 
 # The interchange checker (tests/e2e/wine/IniInterchange.cpp), run by Wine;
@@ -213,6 +225,23 @@ interchange() {
   timeout 120 "$wine" "$WINE_TOOLS/ini_interchange.exe" "$@" >"$work/interchange.out" 2>&1 || status=$?
   tr -d '\r' <"$work/interchange.out"
   return $status
+}
+
+# windows_clipboard_secret: the clipboard as a Windows clipboard history
+# reads it (every format by its registered name, with its bytes) holds the
+# recalled text with the markers the histories honour: the history and cloud
+# formats under their plain names with a 32-bit 0, and "Clipboard Viewer
+# Ignore". The listing is left in $work/clipboard.txt.
+windows_clipboard_secret() {
+  interchange clipboard >"$work/clipboard.txt" || fail "the clipboard: $(cat "$work/clipboard.txt")"
+  local format
+  for format in "CanIncludeInClipboardHistory 4 00000000" "CanUploadToCloudClipboard 4 00000000"; do
+    grep -qx "$format" "$work/clipboard.txt" || fail "no '$format' on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
+  done
+  grep -q '^Clipboard Viewer Ignore ' "$work/clipboard.txt" ||
+    fail "no 'Clipboard Viewer Ignore' on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
+  # CF_UNICODETEXT (13), as every program pastes it.
+  grep -q '^#13 ' "$work/clipboard.txt" || fail "no text on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
 }
 
 # The Windows name Wine gives a Unix path (drive Z: is the whole tree).

@@ -187,9 +187,9 @@ press_key() {
 # icon anywhere reaches the program; others it covers the icon. docked_icon
 # gives the icon's centre and its window's id once the newest such window
 # covers the whole icon, nothing before (and nothing when no icon is
-# docked).
+# docked). docked_icon any: the icon's centre as soon as it is docked.
 docked_icon() {
-  xwininfo -root -tree | awk '
+  xwininfo -root -tree | awk -v any="${1:-}" '
     function newer(a, b) { return length(a) > length(b) || (length(a) == length(b) && a > b) }
     /\("explorer.exe" "explorer.exe"\)/ {
       split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
@@ -198,7 +198,8 @@ docked_icon() {
       if (top && (g[1] > 1 || g[2] > 1) && (id == "" || newer($1, id))) { id = $1; tl = g[5]; tt = g[6]; tr = g[5] + g[1]; tb = g[6] + g[2] }
     }
     END {
-      if (icon && id != "" && tl <= il && tr >= ir && tt <= it && tb >= ib)
+      if (icon && any != "") print int((il + ir - 1) / 2) " " int((it + ib - 1) / 2) " " icon
+      else if (icon && id != "" && tl <= il && tr >= ir && tt <= it && tb >= ib)
         print int((il + ir - 1) / 2) " " int((it + ib - 1) / 2) " " icon
     }'
 }

@@ -197,7 +197,8 @@ wine_tray_icon() {
   main=$(wait_main)
   sleep 1
   enter_memo 1 "home" "Tokyo-1-2-3"
-  icon=$(tray_icon)
+  for _ in $(seq 100); do [ -n "$(docked_icon any)" ] && break; sleep 0.1; done
+  [ -n "$(docked_icon any)" ] || fail "the icon did not dock"
   shot docked
   main_button "タスクトレイに常駐"
   wait_unmapped "$main"

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cwctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ class NoRandom final : public kirimo::RandomSource {
   double NextUniform() override { return 0.5; }
 };
 
-int Read(const char* file) {
+// file: the name in the ANSI code page, as the profile functions take it;
+// path: the same file for Kirimo's reader, which takes Windows' wide names.
+int Read(const char* file, const std::filesystem::path& path) {
   int keys = 0, differences = 0;
   std::u16string stamp;
   for (const std::string& section : Names(nullptr, file)) {
@@ -92,9 +95,9 @@ int Read(const char* file) {
       const std::string windowsShort = WindowsValue(section, key, file, 255);
       const std::string windowsWhole = WindowsValue(section, key, file, 65536);
       const std::string oursShort =
-          kirimo::cp932::ToShiftJis(kirimo::settings::ReadSetting(Wide(key), Wide(section), file));
+          kirimo::cp932::ToShiftJis(kirimo::settings::ReadSetting(Wide(key), Wide(section), path));
       const std::string oursWhole = kirimo::cp932::ToShiftJis(
-          kirimo::settings::ReadStoredText(Wide(key), Wide(section), file));
+          kirimo::settings::ReadStoredText(Wide(key), Wide(section), path));
       if (windowsShort != oursShort || windowsWhole != oursWhole) {
         ++differences;
         std::printf("DIFFERENT [%s] %s: Windows '%s', Kirimo '%s'\n", section.c_str(), key.c_str(),
@@ -200,7 +203,9 @@ std::string FormatName(UINT format) {
   wchar_t name[256];
   const int n = GetClipboardFormatNameW(format, name, 256);
   if (n > 0) return Utf8(std::u16string(reinterpret_cast<const char16_t*>(name), n));
-  return "#" + std::to_string(format);  // a predefined format: its number
+  std::string number = "#";  // a predefined format: its number
+  number += std::to_string(format);
+  return number;
 }
 
 int Clipboard() {
@@ -215,11 +220,12 @@ int Clipboard() {
     std::string line = FormatName(format);
     HANDLE data = GetClipboardData(format);
     const SIZE_T size = data ? GlobalSize(data) : 0;
-    line += " " + std::to_string(size);
+    line += ' ';
+    line += std::to_string(size);
     const auto* bytes =
         data && size <= 16 ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
     if (bytes) {
-      line += " ";
+      line += ' ';
       char hex[3];
       for (SIZE_T i = 0; i < size; ++i) {
         std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
@@ -270,11 +276,11 @@ int wmain(int argc, wchar_t* argv[]) {
   const std::wstring command = argv[1];
   if (command == L"version") return Version(argv[2]);
   if (command == L"manifest") return Manifest(argv[2]);
-  // The profile functions take the file's name in the ANSI code page; the
-  // journeys' paths are ASCII.
+  // The profile functions take the file's name in the ANSI code page (932
+  // for the journeys, whose folder has Japanese in its name).
   char file[MAX_PATH];
   WideCharToMultiByte(CP_ACP, 0, argv[2], -1, file, MAX_PATH, nullptr, nullptr);
-  if (command == L"read") return Read(file);
+  if (command == L"read") return Read(file, std::filesystem::path(argv[2]));
   if (command == L"write") return WriteSettingsFile(file);
   std::printf("unknown command\n");
   return 2;

@@ -203,14 +203,19 @@ wine_tray_icon() {
   main_button "タスクトレイに常駐"
   wait_unmapped "$main"
   kill -0 "$kirimo_pid" || fail "the program ended"
-  # explorer.exe docks the icon anew as the window goes: the click waits
-  # until explorer's window over the icon is whole (tray_icon), and then one
-  # left click, as a person's, must bring the window back.
-  icon=$(tray_icon)
-  xdotool mousemove $icon click 1
-  local back=""
-  for _ in $(seq 50); do [ -n "$(kirimo_windows)" ] && back=1 && break; sleep 0.1; done
-  [ -n "$back" ] || fail "a click on the docked icon at $icon did not bring the window back: $(xwininfo -root -tree | grep '"explorer.exe"' | tr -s ' ' | tr '\n' ';')"
+  # The click waits until explorer's window over the icon is whole
+  # (tray_icon); a left click must then bring the window back. Wine's
+  # explorer.exe now and then drops a click even so: as a person would, the
+  # click comes again when nothing happens, three times at most.
+  local back="" tries
+  for tries in 1 2 3; do
+    icon=$(tray_icon)
+    xdotool mousemove $icon click 1
+    for _ in $(seq 30); do [ -n "$(kirimo_windows)" ] && back=1 && break; sleep 0.1; done
+    [ -n "$back" ] && break
+  done
+  [ -n "$back" ] || fail "three clicks on the docked icon at $icon did not bring the window back: $(xwininfo -root -tree | grep '"explorer.exe"' | tr -s ' ' | tr '\n' ';')"
+  [ "$tries" -eq 1 ] || echo "[$journey] the window came back at click $tries" >&2
   main=$(wait_main)
   shot restored
   main_button "タスクトレイに常駐"

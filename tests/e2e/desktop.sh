@@ -355,10 +355,13 @@ popup_click() {
   xdotool mousemove $at click 1
 }
 
-# start_tray: a notification area (the trayer panel, top right), for a
-# program started after it.
+# start_tray [WIDTH]: a notification area (the trayer panel, top right), for
+# a program started after it; as wide as its icons ask, or WIDTH pixels
+# whatever docks (see the Wine tray journey for why that matters).
 start_tray() {
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+  local width=(--widthtype request)
+  [ -z "${1:-}" ] || width=(--widthtype pixel --width "$1")
+  trayer --edge top --align right "${width[@]}" --height 32 --SetDockType true \
     --transparent false --tint 0xc0c0c0 >"$work/trayer.log" 2>&1 &
   desktop_pids+=($!)
   for _ in $(seq 100); do

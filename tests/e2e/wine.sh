@@ -6,6 +6,8 @@
 # go to build-windows/e2e/.
 #
 #   bash tests/e2e/wine.sh [PATTERN]   only the journeys whose name matches
+#   WINEDEBUG=+systray bash tests/e2e/wine.sh ...   Wine's traces (quiet by
+#       default) go with the program's output, kept when a journey fails
 #
 # One Wine prefix for the run, made here and removed at the end; every Wine
 # process is time-limited (each journey's, and this whole script's when run
@@ -40,7 +42,7 @@ fi
 # menu entries, made without a display (no dialogs to wait on).
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/kirimo-wine-prefix.XXXXXX)
-export WINEDEBUG=-all
+export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)

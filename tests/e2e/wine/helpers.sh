@@ -179,34 +179,31 @@ press_key() {
 }
 
 # Wine's tray: explorer.exe docks each icon into the panel as a small
-# window of its own (its class is explorer.exe's, not the program's), and
-# keeps a top-level window of its own over the panel where it believes its
-# icons are: a click reaches the program only through that window, the one
-# made last (a new one comes with each docking, as the main window hides).
-# Some runs that window stays a couple of pixels wide, and no click on the
-# icon anywhere reaches the program; others it covers the icon. docked_icon
-# gives the icon's centre and its window's id once the newest such window
-# covers the whole icon, nothing before (and nothing when no icon is
-# docked). docked_icon any: the icon's centre as soon as it is docked.
+# window of its own (its class is explorer.exe's, not the program's). Wine
+# finds the Windows window under a click by the rectangles it keeps for the
+# X windows around the icon (the panel's frame, the panel, its socket): each
+# read once as the icon docks, then moved by ConfigureNotify. For the panel,
+# a window the window manager manages, the server's ConfigureNotify and the
+# window manager's sent one come together when the panel grows for the
+# icon; Wine keeps only the last of a window's ConfigureNotify waiting at
+# once, and ignores a sent one for a window not its own. Whenever both wait
+# together the panel stays, to Wine, as narrow as it was before the icon
+# (two pixels), and a click on the icon reaches nobody. So the journeys'
+# panel keeps one width (start_tray WIDTH) and nothing needs moving.
+# docked_icon: "X Y ID", the centre of the docked icon and its window's id,
+# nothing when none is docked.
 docked_icon() {
-  xwininfo -root -tree | awk -v any="${1:-}" '
-    function newer(a, b) { return length(a) > length(b) || (length(a) == length(b) && a > b) }
-    /\("explorer.exe" "explorer.exe"\)/ {
+  xwininfo -root -tree | awk '
+    /\("explorer.exe" "explorer.exe"\)/ && !/^     0x/ && !at {
       split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
-      top = ($0 ~ /^     0x/)
-      if (!top && !icon && g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) { icon = $1; il = g[5]; it = g[6]; ir = g[5] + g[1]; ib = g[6] + g[2] }
-      if (top && (g[1] > 1 || g[2] > 1) && (id == "" || newer($1, id))) { id = $1; tl = g[5]; tt = g[6]; tr = g[5] + g[1]; tb = g[6] + g[2] }
+      if (g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) at = int(g[5] + (g[1] - 1) / 2) " " int(g[6] + (g[2] - 1) / 2) " " $1
     }
-    END {
-      if (icon && any != "") print int((il + ir - 1) / 2) " " int((it + ib - 1) / 2) " " icon
-      else if (icon && id != "" && tl <= il && tr >= ir && tt <= it && tb >= ib)
-        print int((il + ir - 1) / 2) " " int((it + ib - 1) / 2) " " icon
-    }'
+    END { if (at) print at }'
 }
 
-# tray_icon: "X Y", the centre, waited for (explorer's window may take
-# some seconds), and the same icon for a second on end: the icon docks anew
-# as the main window hides, and a click on the one going away would be lost.
+# tray_icon: "X Y", the docked icon's centre, waited for, and the same icon
+# for a second on end: the icon docks anew as the main window hides, and a
+# click on the one going away would be lost.
 tray_icon() {
   local at last="" same=0
   for _ in $(seq 300); do
@@ -216,7 +213,12 @@ tray_icon() {
     [ "$same" -ge 10 ] && { echo "${at% *}"; return 0; }
     sleep 0.1
   done
-  fail "no docked icon with explorer's click window over it: $(xwininfo -root -tree | grep '"explorer.exe"' | tr -s ' ' | tr '\n' ';')"
+  fail "no icon docked for a second on end: $(tray_windows)"
+}
+
+# tray_windows: the panel's and explorer's X windows, for a failure's message.
+tray_windows() {
+  xwininfo -root -tree | grep -E '"explorer.exe"|"trayer"' | grep -v ' 1x1+0+0 ' | tr -s ' ' | tr '\n' ';'
 }
 
 # The interchange checker (tests/e2e/wine/IniInterchange.cpp), run by Wine;

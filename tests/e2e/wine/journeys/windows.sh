@@ -191,31 +191,24 @@ wine_floating_window_on_top() {
 # window menu whose memo item recalls the memo.
 wine_tray_icon() {
   start_desktop wine-tray
-  start_tray
+  # A panel that does not grow as the icon docks (see docked_icon).
+  start_tray 64
   start_kirimo
   local main icon
   main=$(wait_main)
   sleep 1
   enter_memo 1 "home" "Tokyo-1-2-3"
-  for _ in $(seq 100); do [ -n "$(docked_icon any)" ] && break; sleep 0.1; done
-  [ -n "$(docked_icon any)" ] || fail "the icon did not dock"
+  for _ in $(seq 100); do [ -n "$(docked_icon)" ] && break; sleep 0.1; done
+  [ -n "$(docked_icon)" ] || fail "the icon did not dock: $(tray_windows)"
   shot docked
   main_button "タスクトレイに常駐"
   wait_unmapped "$main"
   kill -0 "$kirimo_pid" || fail "the program ended"
-  # The click waits until explorer's window over the icon is whole
-  # (tray_icon); a left click must then bring the window back. Wine's
-  # explorer.exe now and then drops a click even so: as a person would, the
-  # click comes again when nothing happens, three times at most.
-  local back="" tries
-  for tries in 1 2 3; do
-    icon=$(tray_icon)
-    xdotool mousemove $icon click 1
-    for _ in $(seq 30); do [ -n "$(kirimo_windows)" ] && back=1 && break; sleep 0.1; done
-    [ -n "$back" ] && break
-  done
-  [ -n "$back" ] || fail "three clicks on the docked icon at $icon did not bring the window back: $(xwininfo -root -tree | grep '"explorer.exe"' | tr -s ' ' | tr '\n' ';')"
-  [ "$tries" -eq 1 ] || echo "[$journey] the window came back at click $tries" >&2
+  # One left click on the docked icon brings the window back.
+  icon=$(tray_icon)
+  xdotool mousemove $icon click 1
+  for _ in $(seq 50); do [ -n "$(kirimo_windows)" ] && break; sleep 0.1; done
+  [ -n "$(kirimo_windows)" ] || fail "a click on the docked icon at $icon did not bring the window back: $(tray_windows)"
   main=$(wait_main)
   shot restored
   main_button "タスクトレイに常駐"

@@ -204,13 +204,18 @@ bool UserInstanceLock::TryAcquire(std::u16string_view settingsFileKey) {
 UserInstanceLock::~UserInstanceLock() = default;
 #endif
 
+// Qt gives paths with forward slashes on Windows too; the program's paths
+// (the settings folder ending in a backslash, the command line that opens
+// the guide) are in the system's own form.
 std::filesystem::path ExecutableSettingsLocation::ExecutableDir() const {
-  return QCoreApplication::applicationDirPath().toStdU16String();
+  return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdU16String();
 }
 
 std::filesystem::path ExecutableSettingsLocation::UserConfigDir() const {
   // ~/.config/Kirimo, %LOCALAPPDATA%\Kirimo on Windows.
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdU16String();
+  return QDir::toNativeSeparators(
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+      .toStdU16String();
 }
 
 #if defined(Q_OS_WIN)
@@ -358,17 +363,31 @@ bool QtWindowStacking::StartSystemMove(QWidget* window) {
 bool QtProcessLauncher::StartCommandLine(const QString& commandLine) {
   const QString line = commandLine.trimmed();
   if (line.isEmpty()) return false;
+#ifdef Q_OS_WIN
+  // The command line goes to CreateProcess as it stands: Windows finds the
+  // program by its first word through its usual search, and the program
+  // gets the line exactly, "Notepad C:\Program Files\x.txt" with its one
+  // space and the unquoted path. (QProcess would put a space of its own
+  // after the program's name.)
+  std::wstring buffer = line.toStdWString();  // CreateProcessW may write to it
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+#else
   const qsizetype space = line.indexOf(QLatin1Char(' '));
   QProcess process;
   process.setProgram(space < 0 ? line : line.left(space));
-#ifdef Q_OS_WIN
-  // The rest goes over as it stands: "Notepad C:\Program Files\x.txt" must
-  // reach Notepad as one unquoted path, spaces and all.
-  if (space >= 0) process.setNativeArguments(line.mid(space + 1));
-#else
   if (space >= 0) process.setArguments(QProcess::splitCommand(line.mid(space + 1)));
-#endif
   return process.startDetached();
+#endif
 }
 
 bool QtProcessLauncher::OpenWithDefaultProgram(const QString& path) {

@@ -25,19 +25,26 @@ bool ValidSlot(int slot) { return slot >= 1 && slot <= kSlotCount; }
 // clipboard history tools would keep every recalled one for ever. The text
 // is marked as secret in every format a history honours: KDE's hint
 // (Klipper, and the Wayland histories that follow it), CopyQ's own hidden
-// flag, and on Windows the history and cloud formats, without blocking the
-// remote-desktop clipboard. Histories that honour no marker (xfce4-clipman,
-// parcellite, diodon, GPaste) still record it; the user guide says so. It
-// pastes as plain text everywhere all the same.
+// flag; on Windows the history and cloud formats with a 32-bit 0 (Windows'
+// own history and cloud sync, CopyQ 9, CLCL) and "Clipboard Viewer Ignore"
+// (Ditto, CopyQ 8 and the older managers that know no other). The
+// remote-desktop clipboard goes on working: nothing here is
+// ExcludeClipboardContentFromMonitorProcessing, which keeps the text from
+// every monitoring program. Histories that honour no marker
+// (xfce4-clipman, parcellite, diodon, GPaste) still record it; the user
+// guide says so. It pastes as plain text everywhere all the same.
 QMimeData* SecretText(const QString& text) {
   auto* data = new QMimeData;
   data->setText(text);
 #ifdef Q_OS_WIN
+  // Qt's Windows clipboard registers a MIME type that it has no converter
+  // for as a clipboard format of that very name: the plain names here are
+  // the format names Windows looks for. (Its x-qt-windows-mime form names
+  // formats to read, and would register the whole MIME string.)
   const QByteArray no(4, '\0');  // a 32-bit 0
-  for (const char* format : {"CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"})
-    data->setData(
-        QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(format)),
-        no);
+  data->setData(QStringLiteral("CanIncludeInClipboardHistory"), no);
+  data->setData(QStringLiteral("CanUploadToCloudClipboard"), no);
+  data->setData(QStringLiteral("Clipboard Viewer Ignore"), QByteArrayLiteral("Kirimo"));
 #else
   data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
   data->setData(QStringLiteral("application/x-copyq-hidden"), QByteArrayLiteral("1"));

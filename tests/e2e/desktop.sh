@@ -35,7 +35,9 @@ start_desktop() {
   # Each journey runs in a subshell of its own, which does not inherit the
   # caller's traps: whatever way it ends, its processes go with it.
   trap stop_desktop EXIT
-  work=$(mktemp -d "/tmp/kirimo-e2e-$journey.XXXXXX")
+  # E2E_TMPDIR: where the journeys' folders go (tests/e2e/wine.sh gives
+  # one with Japanese and a space in its name, as a user's may have).
+  work=$(mktemp -d "${E2E_TMPDIR:-/tmp}/kirimo-e2e-$journey.XXXXXX")
   mkdir -p "$work/home" "$work/runtime" "$work/app"
   chmod 700 "$work/runtime"
   install_program "$work/app"
@@ -359,10 +361,13 @@ popup_click() {
   xdotool mousemove $at click 1
 }
 
-# start_tray: a notification area (the trayer panel, top right), for a
-# program started after it.
+# start_tray [WIDTH]: a notification area (the trayer panel, top right), for
+# a program started after it; as wide as its icons ask, or WIDTH pixels
+# whatever docks (see the Wine tray journey for why that matters).
 start_tray() {
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+  local width=(--widthtype request)
+  [ -z "${1:-}" ] || width=(--widthtype pixel --width "$1")
+  trayer --edge top --align right "${width[@]}" --height 32 --SetDockType true \
     --transparent false --tint 0xc0c0c0 >"$work/trayer.log" 2>&1 &
   desktop_pids+=($!)
   for _ in $(seq 100); do

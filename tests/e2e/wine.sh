@@ -6,6 +6,8 @@
 # go to build-windows/e2e/.
 #
 #   bash tests/e2e/wine.sh [PATTERN]   only the journeys whose name matches
+#   WINEDEBUG=+systray bash tests/e2e/wine.sh ...   Wine's traces (quiet by
+#       default) go with the program's output, kept when a journey fails
 #
 # One Wine prefix for the run, made here and removed at the end; every Wine
 # process is time-limited (each journey's, and this whole script's when run
@@ -40,7 +42,7 @@ fi
 # menu entries, made without a display (no dialogs to wait on).
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/kirimo-wine-prefix.XXXXXX)
-export WINEDEBUG=-all
+export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -62,10 +64,16 @@ trap cleanup EXIT
 }
 echo "Wine prefix made in $(($(date +%s) - start)) s"
 
+# The program runs from a folder whose path has Japanese and a space in it,
+# as a user's desktop or documents folder may: the settings file, the
+# command line that opens the guide and Windows' own readers all go by it.
+export E2E_TMPDIR="/tmp/キリモ テスト"
+mkdir -p "$E2E_TMPDIR"
 export E2E_OUT=$root/build-windows/e2e
 export E2E_HELPERS=$root/tests/e2e/wine/helpers.sh
 export E2E_JOURNEYS=$root/tests/e2e/wine/journeys
 status=0
 bash "$root/tests/e2e/journeys.sh" "$@" || status=$?
+rmdir "$E2E_TMPDIR" 2>/dev/null || true
 echo "wine: journeys took $(($(date +%s) - start)) s"
 exit $status

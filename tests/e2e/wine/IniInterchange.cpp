@@ -1,7 +1,8 @@
 // A Windows console program for the Wine journeys: it holds the Kirim.ini
 // that Kirimo.exe wrote against Windows' own private-profile functions, writes
-// one with them for Kirimo.exe to read, and reads Kirimo.exe's version record
-// as Explorer does. Built with the same toolchain as Kirimo.exe.
+// one with them for Kirimo.exe to read, reads Kirimo.exe's version record and
+// manifest as Windows does, and lists the clipboard as a clipboard history
+// sees it. Built with the same toolchain as Kirimo.exe.
 //
 //   ini_interchange read FILE      every key through GetPrivateProfileStringA
 //                                  and through Kirimo's reader; exits 1 on any
@@ -9,10 +10,20 @@
 //   ini_interchange write FILE     a settings file written key by key with
 //                                  WritePrivateProfileStringA
 //   ini_interchange version EXE    the version record's strings
+//   ini_interchange manifest EXE   the application manifest (RT_MANIFEST 1)
+//   ini_interchange clipboard      every format on the clipboard, one a line:
+//                                  its name, its size, and its bytes in hex
+//                                  when there are at most 16
+//
+// Started under the name notepad.exe it stands in for Notepad: it writes
+// the command line it was given (UTF-8) to notepad-command-line.txt beside
+// itself and ends.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cwctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,7 +82,9 @@ class NoRandom final : public kirimo::RandomSource {
   double NextUniform() override { return 0.5; }
 };
 
-int Read(const char* file) {
+// file: the name in the ANSI code page, as the profile functions take it;
+// path: the same file for Kirimo's reader, which takes Windows' wide names.
+int Read(const char* file, const std::filesystem::path& path) {
   int keys = 0, differences = 0;
   std::u16string stamp;
   for (const std::string& section : Names(nullptr, file)) {
@@ -82,9 +95,9 @@ int Read(const char* file) {
       const std::string windowsShort = WindowsValue(section, key, file, 255);
       const std::string windowsWhole = WindowsValue(section, key, file, 65536);
       const std::string oursShort =
-          kirimo::cp932::ToShiftJis(kirimo::settings::ReadSetting(Wide(key), Wide(section), file));
+          kirimo::cp932::ToShiftJis(kirimo::settings::ReadSetting(Wide(key), Wide(section), path));
       const std::string oursWhole = kirimo::cp932::ToShiftJis(
-          kirimo::settings::ReadStoredText(Wide(key), Wide(section), file));
+          kirimo::settings::ReadStoredText(Wide(key), Wide(section), path));
       if (windowsShort != oursShort || windowsWhole != oursWhole) {
         ++differences;
         std::printf("DIFFERENT [%s] %s: Windows '%s', Kirimo '%s'\n", section.c_str(), key.c_str(),
@@ -163,20 +176,111 @@ int Version(const wchar_t* exe) {
   return 0;
 }
 
+int Manifest(const wchar_t* exe) {
+  HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) {
+    std::printf("cannot load %ls: %lu\n", exe, GetLastError());
+    return 1;
+  }
+  int status = 1;
+  if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const DWORD size = SizeofResource(module, found);
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (bytes) {
+      std::fwrite(bytes, 1, size, stdout);
+      std::printf("\n");
+      status = 0;
+    }
+  } else {
+    std::printf("no manifest\n");
+  }
+  FreeLibrary(module);
+  return status;
+}
+
+std::string FormatName(UINT format) {
+  wchar_t name[256];
+  const int n = GetClipboardFormatNameW(format, name, 256);
+  if (n > 0) return Utf8(std::u16string(reinterpret_cast<const char16_t*>(name), n));
+  std::string number = "#";  // a predefined format: its number
+  number += std::to_string(format);
+  return number;
+}
+
+int Clipboard() {
+  // Another program may hold the clipboard for a moment.
+  bool open = false;
+  for (int i = 0; i < 50 && !(open = OpenClipboard(nullptr)); ++i) Sleep(100);
+  if (!open) {
+    std::printf("cannot open the clipboard: %lu\n", GetLastError());
+    return 1;
+  }
+  for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+    std::string line = FormatName(format);
+    HANDLE data = GetClipboardData(format);
+    const SIZE_T size = data ? GlobalSize(data) : 0;
+    line += ' ';
+    line += std::to_string(size);
+    const auto* bytes =
+        data && size <= 16 ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+    if (bytes) {
+      line += ' ';
+      char hex[3];
+      for (SIZE_T i = 0; i < size; ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        line += hex;
+      }
+      GlobalUnlock(data);
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  CloseClipboard();
+  return 0;
+}
+
+// Notepad's stand-in: the command line as the program got it.
+int RecordCommandLine(const std::wstring& self) {
+  const std::wstring file =
+      self.substr(0, self.find_last_of(L'\\') + 1) + L"notepad-command-line.txt";
+  const std::string line =
+      Utf8(std::u16string(reinterpret_cast<const char16_t*>(GetCommandLineW())));
+  HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return 1;
+  DWORD written = 0;
+  WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(out);
+  return 0;
+}
+
+bool CalledNotepad(std::wstring* self) {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  self->assign(path, n);
+  std::wstring name = self->substr(self->find_last_of(L'\\') + 1);
+  for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
+  return name == L"notepad.exe";
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
+  std::wstring self;
+  if (CalledNotepad(&self)) return RecordCommandLine(self);
+  if (argc == 2 && std::wstring(argv[1]) == L"clipboard") return Clipboard();
   if (argc != 3) {
-    std::printf("usage: ini_interchange read|write FILE | version EXE\n");
+    std::printf("usage: ini_interchange read|write FILE | version|manifest EXE | clipboard\n");
     return 2;
   }
   const std::wstring command = argv[1];
   if (command == L"version") return Version(argv[2]);
-  // The profile functions take the file's name in the ANSI code page; the
-  // journeys' paths are ASCII.
+  if (command == L"manifest") return Manifest(argv[2]);
+  // The profile functions take the file's name in the ANSI code page (932
+  // for the journeys, whose folder has Japanese in its name).
   char file[MAX_PATH];
   WideCharToMultiByte(CP_ACP, 0, argv[2], -1, file, MAX_PATH, nullptr, nullptr);
-  if (command == L"read") return Read(file);
+  if (command == L"read") return Read(file, std::filesystem::path(argv[2]));
   if (command == L"write") return WriteSettingsFile(file);
   std::printf("unknown command\n");
   return 2;

@@ -179,31 +179,46 @@ press_key() {
 }
 
 # Wine's tray: explorer.exe docks each icon into the panel as a small
-# window of its own (its class is explorer.exe's, not the program's), and
-# keeps a window of its own, over the panel, where it believes its icons
-# are: a click reaches the icon only where the two meet, which is not
-# always all of the docked window (explorer sometimes keeps that window a
-# couple of pixels wide). The middle of the part of the docked icon that
-# explorer's window covers, or of the whole icon when no such window shows.
+# window of its own (its class is explorer.exe's, not the program's). Wine
+# finds the Windows window under a click by the rectangles it keeps for the
+# X windows around the icon (the panel's frame, the panel, its socket): each
+# read once as the icon docks, then moved by ConfigureNotify. For the panel,
+# a window the window manager manages, the server's ConfigureNotify and the
+# window manager's sent one come together when the panel grows for the
+# icon; Wine keeps only the last of a window's ConfigureNotify waiting at
+# once, and ignores a sent one for a window not its own. Whenever both wait
+# together the panel stays, to Wine, as narrow as it was before the icon
+# (two pixels), and a click on the icon reaches nobody. So the journeys'
+# panel keeps one width (start_tray WIDTH) and nothing needs moving.
+# docked_icon: "X Y ID", the centre of the docked icon and its window's id,
+# nothing when none is docked.
 docked_icon() {
   xwininfo -root -tree | awk '
-    /\("explorer.exe" "explorer.exe"\)/ {
+    /\("explorer.exe" "explorer.exe"\)/ && !/^     0x/ && !at {
       split($0, a, /\)  /); split(a[2], g, /[x+ ]+/)
-      if (g[1] < 2 || g[2] < 2) next
-      top = ($0 ~ /^     0x/)
-      if (!top && !icon && g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) { icon = 1; il = g[5]; it = g[6]; ir = g[5] + g[1]; ib = g[6] + g[2] }
-      if (top) { n++; tl[n] = g[5]; tt[n] = g[6]; tr[n] = g[5] + g[1]; tb[n] = g[6] + g[2] }
+      if (g[1] > 4 && g[1] < 64 && g[2] > 4 && g[2] < 64) at = int(g[5] + (g[1] - 1) / 2) " " int(g[6] + (g[2] - 1) / 2) " " $1
     }
-    END {
-      if (!icon) exit
-      l = il; t = it; r = ir; b = ib
-      for (i = 1; i <= n; i++) {
-        L = tl[i] > il ? tl[i] : il; R = tr[i] < ir ? tr[i] : ir
-        T = tt[i] > it ? tt[i] : it; B = tb[i] < ib ? tb[i] : ib
-        if (L < R && T < B) { l = L; r = R; t = T; b = B; break }
-      }
-      print int((l + r - 1) / 2) " " int((t + b - 1) / 2)
-    }'
+    END { if (at) print at }'
+}
+
+# tray_icon: "X Y", the docked icon's centre, waited for, and the same icon
+# for a second on end: the icon docks anew as the main window hides, and a
+# click on the one going away would be lost.
+tray_icon() {
+  local at last="" same=0
+  for _ in $(seq 300); do
+    at=$(docked_icon)
+    if [ -n "$at" ] && [ "$at" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$at
+    [ "$same" -ge 10 ] && { echo "${at% *}"; return 0; }
+    sleep 0.1
+  done
+  fail "no icon docked for a second on end: $(tray_windows)"
+}
+
+# tray_windows: the panel's and explorer's X windows, for a failure's message.
+tray_windows() {
+  xwininfo -root -tree | grep -E '"explorer.exe"|"trayer"' | grep -v ' 1x1+0+0 ' | tr -s ' ' | tr '\n' ';'
 }
 
 # The interchange checker (tests/e2e/wine/IniInterchange.cpp), run by Wine;
@@ -213,6 +228,23 @@ interchange() {
   timeout 120 "$wine" "$WINE_TOOLS/ini_interchange.exe" "$@" >"$work/interchange.out" 2>&1 || status=$?
   tr -d '\r' <"$work/interchange.out"
   return $status
+}
+
+# windows_clipboard_secret: the clipboard as a Windows clipboard history
+# reads it (every format by its registered name, with its bytes) holds the
+# recalled text with the markers the histories honour: the history and cloud
+# formats under their plain names with a 32-bit 0, and "Clipboard Viewer
+# Ignore". The listing is left in $work/clipboard.txt.
+windows_clipboard_secret() {
+  interchange clipboard >"$work/clipboard.txt" || fail "the clipboard: $(cat "$work/clipboard.txt")"
+  local format
+  for format in "CanIncludeInClipboardHistory 4 00000000" "CanUploadToCloudClipboard 4 00000000"; do
+    grep -qx "$format" "$work/clipboard.txt" || fail "no '$format' on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
+  done
+  grep -q '^Clipboard Viewer Ignore ' "$work/clipboard.txt" ||
+    fail "no 'Clipboard Viewer Ignore' on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
+  # CF_UNICODETEXT (13), as every program pastes it.
+  grep -q '^#13 ' "$work/clipboard.txt" || fail "no text on the clipboard: $(tr '\n' ';' <"$work/clipboard.txt")"
 }
 
 # The Windows name Wine gives a Unix path (drive Z: is the whole tree).

@@ -4,7 +4,8 @@
 
 # The first start writes Kirim.ini beside Kirimo.exe, every key of the
 # shutdown in Shift-JIS with CRLF, and the close box ends the program; the
-# version record reads as the original release wrote it.
+# version record reads as the original release wrote it, and the manifest
+# names Windows 10 and 11 and asks for no elevation.
 wine_first_start_and_close_box() {
   start_desktop wine-first-start
   start_kirimo
@@ -25,12 +26,17 @@ wine_first_start_and_close_box() {
   windows_reads_ini
   interchange version "$(winpath "$work/app/Kirimo.exe")" >"$work/version.txt" || fail "no version record: $(cat "$work/version.txt")"
   grep -qx 'FileVersion=1.01.0007' "$work/version.txt" || fail "version record: $(cat "$work/version.txt")"
+  interchange manifest "$(winpath "$work/app/Kirimo.exe")" >"$work/manifest.txt" || fail "no manifest: $(cat "$work/manifest.txt")"
+  grep -q '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' "$work/manifest.txt" &&
+    grep -q '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' "$work/manifest.txt" ||
+    fail "manifest: $(cat "$work/manifest.txt")"
   stop_desktop
 }
 
 # A memo entered through the entry dialog (its Japanese texts pasted, as
-# typing cannot give them under Wine), recalled to the clipboard, kept
-# through a killed session, and read by Windows' own profile functions.
+# typing cannot give them under Wine), recalled to the clipboard with the
+# markers that keep it out of Windows' clipboard history, kept through a
+# killed session, and read by Windows' own profile functions.
 wine_memo_entered_and_recalled() {
   start_desktop wine-memo
   start_kirimo
@@ -40,6 +46,7 @@ wine_memo_entered_and_recalled() {
   enter_memo 6 "tel" "03-1234-5678"
   recall 1 "東京都千代田区1-1"
   shot recalled
+  windows_clipboard_secret
   recall 6 "03-1234-5678"
 
   # A session that ends without its shutdown keeps the memos.
@@ -184,45 +191,24 @@ wine_floating_window_on_top() {
 # window menu whose memo item recalls the memo.
 wine_tray_icon() {
   start_desktop wine-tray
-  start_tray
+  # A panel that does not grow as the icon docks (see docked_icon).
+  start_tray 64
   start_kirimo
   local main icon
   main=$(wait_main)
   sleep 1
   enter_memo 1 "home" "Tokyo-1-2-3"
-  icon=$(tray_icon)
+  for _ in $(seq 100); do [ -n "$(docked_icon)" ] && break; sleep 0.1; done
+  [ -n "$(docked_icon)" ] || fail "the icon did not dock: $(tray_windows)"
   shot docked
   main_button "タスクトレイに常駐"
   wait_unmapped "$main"
   kill -0 "$kirimo_pid" || fail "the program ended"
-  # explorer.exe docks the icon anew as the window goes; the click waits
-  # for the panel to settle, and comes again when nothing happens, as a
-  # person's would. Some runs Wine's explorer.exe passes no single left
-  # click on the docked icon to the program (its double click and right
-  # click still arrive, and the program takes a double click as it takes a
-  # click), other runs no click at all: the window is then brought back by
-  # a double click, and the run says so; when even that does not arrive,
-  # the journey says so and stops there.
-  sleep 1.5
-  local tries back=""
-  for tries in 1 2 3; do
-    icon=$(tray_icon)
-    xdotool mousemove $icon click 1
-    for _ in $(seq 50); do [ -n "$(kirimo_windows)" ] && back=1 && break; sleep 0.1; done
-    [ -n "$back" ] && break
-  done
-  if [ -z "$back" ]; then
-    echo "[$journey] known under Wine: explorer.exe passed no single click on the docked icon; a double click instead" >&2
-    icon=$(tray_icon)
-    xdotool mousemove $icon click --repeat 2 1
-    for _ in $(seq 50); do [ -n "$(kirimo_windows)" ] && back=1 && break; sleep 0.1; done
-    if [ -z "$back" ]; then
-      echo "[$journey] SKIPPED, known under Wine: explorer.exe passed no click on the docked icon to the program this run" >&2
-      shot no-click
-      stop_desktop
-      return 0
-    fi
-  fi
+  # One left click on the docked icon brings the window back.
+  icon=$(tray_icon)
+  xdotool mousemove $icon click 1
+  for _ in $(seq 50); do [ -n "$(kirimo_windows)" ] && break; sleep 0.1; done
+  [ -n "$(kirimo_windows)" ] || fail "a click on the docked icon at $icon did not bring the window back: $(tray_windows)"
   main=$(wait_main)
   shot restored
   main_button "タスクトレイに常駐"
@@ -250,12 +236,25 @@ wine_tray_icon() {
   stop_desktop
 }
 
-# ヘルプ opens the user guide beside the program in Wine's own Notepad.
+# ヘルプ starts Notepad with the command line the design gives: "Notepad",
+# one space, the program's folder in Windows' form ending in "\" and
+# Kirimo_Readme.txt, unquoted although the folder's name has a space (a
+# stand-in beside the program, which Windows finds first, writes down what
+# it got); and Wine's own Notepad opens the guide with it.
 wine_help_opens_notepad() {
   start_desktop wine-help
+  cp "$WINE_TOOLS/ini_interchange.exe" "$work/app/notepad.exe"
   start_kirimo
   wait_main >/dev/null
   sleep 1
+  wine_menu 4 1
+  local got="$work/app/notepad-command-line.txt" want
+  for _ in $(seq 100); do [ -s "$got" ] && break; sleep 0.1; done
+  [ -s "$got" ] || fail "Notepad was not started"
+  want="Notepad $(winpath "$work/app")\Kirimo_Readme.txt"
+  [ "$(cat "$got")" = "$want" ] || fail "Notepad's command line: '$(cat "$got")', not '$want'"
+
+  rm "$work/app/notepad.exe"
   wine_menu 4 1
   local notepad=""
   for _ in $(seq 150); do

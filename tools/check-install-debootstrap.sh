@@ -24,18 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 started=$(date +%s)
 
-work=$(mktemp -d /var/tmp/kirimo-debootstrap.XXXXXX)
-root=$work/root
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  umount -l "$root/proc" 2>/dev/null || true
-  # Never past the tree's own file system, should a mount have stayed.
-  rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
+clean_debian_work debootstrap
 fail() {
   echo "check-install-debootstrap: $*" >&2
   if [ -n "${DISPLAY:-}" ]; then import -window root "$build/debootstrap-failed.png" 2>/dev/null || true; fi

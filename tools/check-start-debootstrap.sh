@@ -36,17 +36,7 @@ if [ -s "$stamp" ] && [ -z "${KIRIMO_START_FORCE:-}" ]; then
 fi
 started=$(date +%s)
 
-work=$(mktemp -d /var/tmp/kirimo-start.XXXXXX)
-root=$work/root
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  umount -l "$root/proc" 2>/dev/null || true
-  rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
+clean_debian_work start
 fail() {
   echo "check-start-debootstrap: $*" >&2
   if [ -n "${DISPLAY:-}" ]; then mkdir -p "$out" && import -window root "$out/failed.png" 2>/dev/null || true; fi

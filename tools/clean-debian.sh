@@ -9,6 +9,24 @@ cache=${KIRIMO_CACHE:-/var/cache/kirimo}
 mirror=${KIRIMO_MIRROR:-http://deb.debian.org/debian}
 suite=bookworm
 
+# clean_debian_work NAME: a work folder of one check under /var/tmp, with
+# `root` the tree's place in it and `pids` the processes to end at exit; all
+# of it goes when the check ends, never past the tree's own file system,
+# should a mount have stayed.
+clean_debian_work() {
+  work=$(mktemp -d "/var/tmp/kirimo-$1.XXXXXX")
+  root=$work/root
+  pids=()
+  trap clean_debian_cleanup EXIT
+}
+clean_debian_cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  umount -l "$root/proc" 2>/dev/null || true
+  rm -rf --one-file-system "$work"
+}
+
 # clean_debian ROOT: a fresh tree in ROOT (which must not exist), its /proc
 # mounted (the caller unmounts it), apt pointed at Debian's archive with the
 # cached downloads in place. Logs go beside ROOT.

@@ -76,17 +76,7 @@ EOF
 printf '[Default Applications]\ntext/plain=note-viewer.desktop\n' >"$root/home/user/.config/mimeapps.list"
 in_root chown -R user:user /home/user
 
-# The X server runs outside; the program inside reaches it through its
-# abstract socket, which a chroot shares.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -l >/dev/null 2>&1 && break; sleep 0.1; done
+clean_debian_desktop
 
 kirimo_pid=""
 start_kirimo() {

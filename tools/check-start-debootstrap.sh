@@ -57,14 +57,7 @@ mkdir -p "$root/src/kirimo"
 git ls-files -z --cached --others --exclude-standard | grep -zv '^build' |
   xargs -0 cp --parents -t "$root/src/kirimo"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+clean_debian_desktop
 
 # The command itself; it ends by starting the program, which stays.
 chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \

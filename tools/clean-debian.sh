@@ -27,6 +27,21 @@ clean_debian_cleanup() {
   rm -rf --one-file-system "$work"
 }
 
+# clean_debian_desktop: an X desktop outside the tree (Xvfb and openbox,
+# ended with the work folder); a program inside the tree reaches it through
+# its abstract socket, which a chroot shares. Exports DISPLAY.
+clean_debian_desktop() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do wmctrl -l >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
 # clean_debian ROOT: a fresh tree in ROOT (which must not exist), its /proc
 # mounted (the caller unmounts it), apt pointed at Debian's archive with the
 # cached downloads in place. Logs go beside ROOT.

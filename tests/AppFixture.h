@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -158,6 +160,64 @@ class FakeLauncher : public ProcessLauncher {
   bool succeeds = true;
 };
 
+// Global keys: the keys another program holds are refused, as the X
+// server and Windows refuse them; Press sends a registered key.
+class FakeGlobalShortcuts : public GlobalShortcuts {
+ public:
+  bool Available() const override { return available; }
+  std::vector<QKeySequence> Register(const std::vector<QKeySequence>& keys) override {
+    ++registrations;
+    registered.assign(keys.size(), QKeySequence());
+    std::vector<QKeySequence> refused;
+    for (size_t n = 0; n < keys.size(); ++n) {
+      if (heldElsewhere.count(keys[n].toString(QKeySequence::PortableText)))
+        refused.push_back(keys[n]);
+      else
+        registered[n] = keys[n];
+    }
+    return refused;
+  }
+  void Unregister() override { registered.clear(); }
+  // False when the key is not registered (it would reach another program).
+  bool Press(const QKeySequence& key) {
+    for (size_t n = 1; n < registered.size(); ++n)
+      if (!registered[n].isEmpty() && registered[n] == key) {
+        if (onPressed) onPressed(static_cast<int>(n));
+        return true;
+      }
+    return false;
+  }
+  bool Registered(const QKeySequence& key) const {
+    return std::find(registered.begin(), registered.end(), key) != registered.end();
+  }
+  bool available = true;
+  std::vector<QKeySequence> registered;
+  std::set<QString> heldElsewhere;
+  int registrations = 0;
+};
+
+class FakePaste : public FocusedPaste {
+ public:
+  bool Available() const override { return true; }
+  void PasteWhenKeysReleased() override { ++pastes; }
+  int pastes = 0;
+};
+
+class FakeRecallChannel : public RecallChannel {
+ public:
+  bool Listen(std::u16string_view settingsFileKey) override {
+    key = settingsFileKey;
+    return true;
+  }
+  // `kirimo --recall N` as the running copy answers it; none runs without
+  // a listener.
+  std::optional<RecallAnswer> Ask(int slot) {
+    if (key.empty() || !onRecall) return std::nullopt;
+    return onRecall(slot);
+  }
+  std::u16string key;
+};
+
 using testing_support::ReadBytes;
 using testing_support::SeededRandom;
 using testing_support::TempDir;
@@ -181,6 +241,12 @@ class AppFixture : public ::testing::Test {
     context_ = std::make_unique<AppContext>(
         Services{boxes, clock, lock, location, random, tray, stacking, launcher});
     context_->onTopmostPair = [this] { boxes.pairPending = true; };
+    // A new process: nothing taken, nothing listening.
+    shortcuts.registered.clear();
+    shortcuts.onPressed = nullptr;
+    recallChannel.key.clear();
+    recallChannel.onRecall = nullptr;
+    context_->shortcutRoutes = {&shortcuts, &paste, &recallChannel};
     main = StartProgram(*context_);
     loadResult = main ? LoadResult::Running : LoadResult::Terminate;
     return main != nullptr;
@@ -254,6 +320,9 @@ class AppFixture : public ::testing::Test {
   FakeTray tray;
   FakeStacking stacking;
   FakeLauncher launcher;
+  FakeGlobalShortcuts shortcuts;
+  FakePaste paste;
+  FakeRecallChannel recallChannel;
   std::unique_ptr<FrmMain> main;
   LoadResult loadResult = LoadResult::Running;
   int passwordDialogsShown = 0;

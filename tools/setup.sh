@@ -19,6 +19,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   # The fixed windows' window manager hints on X11.
   libxcb1-dev pkg-config
+  # The paste of a recalled memo into the focused program on X11 (XTest).
+  libxcb-xtest0-dev
   # Running it: Qt's X11 and Wayland plugins (Qt only recommends them) and
   # a font with Japanese glyphs, without which every caption is boxes.
   qt6-qpa-plugins fonts-ipafont-gothic
@@ -53,6 +55,8 @@ if [ "${1:-}" = --all ]; then
     # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
     # cross build), the portable zip, and a Japanese locale for Wine.
     ninja-build xz-utils zip locales
+    # Another program's text field for the shortcut and paste journeys.
+    zenity
   )
 elif [ $# -gt 0 ]; then
   echo "usage: tools/setup.sh [--all]" >&2

@@ -22,6 +22,7 @@
 #include "base/WindowTables.h"
 #include "lock/Lock.h"
 #include "memos/MemoCommands.h"
+#include "memos/Shortcuts.h"
 #include "memos/Slots.h"
 #include "window/FloatingWindow.h"
 #include "window/Topmost.h"
@@ -241,6 +242,8 @@ void FrmMain::BuildMenus() {
       AddItem(mnuTool, "mnuPass", QStringLiteral("起動時にパスワードを要求する"));
   ctx_.ui.lock.mnuFusei =
       AddItem(mnuTool, "mnuFusei", QStringLiteral("不正な閲覧を試みた場合データをすべて消去する"));
+  AddSeparator(mnuTool, "Sep9");
+  mnuShortcut_ = AddItem(mnuTool, "mnuShortcut", QStringLiteral("ショートカットキーの設定..."));
 
   QMenu* mnuTime = topMenu("mnuTime", QStringLiteral("日付/時計"));
   for (size_t i = 0; i < kClockFormatItems.size(); ++i)
@@ -320,6 +323,7 @@ void FrmMain::ConnectCommands() {
     command(window.mnuTime[i], &QAction::triggered, [this, i] { mnuTime_Click(i); });
   onTrigger(ctx_.ui.lock.mnuPass, &FrmMain::mnuPass_Click);
   onTrigger(ctx_.ui.lock.mnuFusei, &FrmMain::mnuFusei_Click);
+  onTrigger(mnuShortcut_, &FrmMain::mnuShortcut_Click);
   onTrigger(ctx_.ui.about.mnuHelp, &FrmMain::mnuHelp_Click);
   onTrigger(ctx_.ui.about.mnuVersion, &FrmMain::mnuVersion_Click);
 
@@ -356,6 +360,7 @@ void FrmMain::cmdEnd_Click() { EndProgram(ctx_); }
 void FrmMain::mnuEnd_Click() { cmdEnd_Click(); }
 void FrmMain::mnuPass_Click() { SwitchStartupPassword(ctx_); }
 void FrmMain::mnuFusei_Click() { SwitchWipeOption(ctx_); }
+void FrmMain::mnuShortcut_Click() { OpenShortcutDialog(ctx_); }
 void FrmMain::mnuHelp_Click() { OpenReadme(ctx_); }
 void FrmMain::mnuVersion_Click() { ShowAboutBox(ctx_); }
 

@@ -56,6 +56,7 @@ class FrmMain : public QMainWindow {
   void mnuEnd_Click();
   void mnuPass_Click();
   void mnuFusei_Click();
+  void mnuShortcut_Click();
   void mnuHelp_Click();
   void mnuVersion_Click();
   void Timer1_Timer();
@@ -70,6 +71,7 @@ class FrmMain : public QMainWindow {
   void ShutControls();
 
   AppContext& ctx_;
+  QAction* mnuShortcut_ = nullptr;
 };
 
 }  // namespace kirimo

@@ -119,13 +119,15 @@ QDateTime SystemClock::Now() const {
 // copies that would share one file (two installed copies, a folder started
 // through two spellings of its path, two read-only folders) refuse each
 // other, while copies with files of their own cannot hurt each other.
+std::string SettingsFileDigest(std::u16string_view settingsFileKey) {
+  const QByteArray file = QString::fromStdU16String(std::u16string(settingsFileKey)).toUtf8();
+  return QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex().left(32).toStdString();
+}
+
 namespace {
 
 std::string InstanceName(std::u16string_view settingsFileKey) {
-  const QByteArray file = QString::fromStdU16String(std::u16string(settingsFileKey)).toUtf8();
-  const QByteArray digest =
-      QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex().left(32);
-  return "kirimo-settings-" + digest.toStdString();
+  return "kirimo-settings-" + SettingsFileDigest(settingsFileKey);
 }
 
 }  // namespace

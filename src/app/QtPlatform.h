@@ -3,6 +3,8 @@
 
 #include <QLockFile>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/Platform.h"
 #include "cipher/RandomSource.h"
@@ -29,6 +31,10 @@ class SystemClock final : public Clock {
  private:
   mutable qint64 zoneCheckedMinute_ = -1;
 };
+
+// A short digest of a settings file's key, which names what belongs to the
+// copy that holds that file (its lock, its command-line channel).
+std::string SettingsFileDigest(std::u16string_view settingsFileKey);
 
 // One running copy per user and settings file, whatever the environment
 // says. A copy that crashed leaves nothing that keeps the next one out.

@@ -18,6 +18,7 @@
 #include "base/Tray.h"
 #include "base/Twips.h"
 #include "lock/Lock.h"
+#include "memos/Shortcuts.h"
 #include "memos/Slots.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
@@ -390,12 +391,19 @@ LoadResult MainFormLoad(AppContext& ctx) {
                 MsgButtons::Ok, BoxStyle::kSystemModal);
     return LoadResult::Terminate;
   }
+  // From now on a `kirimo --recall N` reaches this copy, which answers
+  // "locked" until the user is let in.
+  ListenForRecall(
+      ctx, ctx.services.location.FileKey(ctx.startup.settingsHome / settings::kSettingsFileName));
   LoadResult result = LoadResult::Running;
   const bool started =
       RunCommand(ctx, QStringLiteral("メインフォームロード時にエラーしました"),
                  [&](SettingsAccess& settings) { result = RunStartupSteps(ctx, settings); });
   if (!started && !LockAfterFailedStart(ctx)) result = LoadResult::Terminate;
-  if (result == LoadResult::Running) OpenCommands(ctx);
+  if (result == LoadResult::Running) {
+    OpenCommands(ctx);
+    StartShortcuts(ctx);
+  }
   return result;
 }
 
@@ -404,6 +412,7 @@ void MainFormQueryUnload(AppContext& ctx) {
   if (record.shutdownDone) return;
   record.shutdownDone = true;
   SaveDisplaySettings(ctx);
+  StopShortcuts(ctx);
   RemoveTrayIcon(ctx);
 }
 

@@ -49,6 +49,14 @@ struct WindowRegistry {
 
 struct AppContext;
 
+// The routes of the global shortcuts, the paste and the command line.
+// Where one is missing (nullptr) the program goes without it.
+struct ShortcutRoutes {
+  GlobalShortcuts* keys = nullptr;
+  FocusedPaste* paste = nullptr;
+  RecallChannel* recall = nullptr;
+};
+
 // The pair every message box is shown between. The always-on-top windows
 // belong to the window subsystem, which stands on this floor: the shell
 // hands its SuspendTopmost and RestoreTopmost in before anything can show a
@@ -73,6 +81,7 @@ struct AppContext {
   // Told of each box shown between SuspendTopmost and RestoreTopmost, for
   // tests that check which boxes step in front of the always-on-top windows.
   std::function<void()> onTopmostPair;
+  ShortcutRoutes shortcutRoutes;
 };
 
 // Closes every window but the main one, in the end's order; a window that

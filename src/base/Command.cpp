@@ -1,6 +1,9 @@
 #include "base/Command.h"
 
+#include <QApplication>
+
 #include "base/AppContext.h"
+#include "base/ControlGate.h"
 #include "base/SettingsHome.h"
 
 namespace kirimo {
@@ -90,5 +93,18 @@ bool CommandsOpen(const AppContext& ctx) { return ctx.startup.commandsOpen; }
 void RunUserCommand(AppContext& ctx, const std::function<void()>& command) {
   if (CommandsOpen(ctx)) command();
 }
+
+MemosHeld WhyMemosHeld(const AppContext& ctx) {
+  const ControlGate* gate = ctx.ui.shell.commandGate;
+  if (!CommandsOpen(ctx) || !ctx.state.startupComplete || (gate && gate->IsShut()) ||
+      ctx.windows.frmPass)
+    return MemosHeld::kLocked;
+  if (ctx.state.entryDialogOpen) return MemosHeld::kEntryDialogOpen;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    return MemosHeld::kBusy;
+  return MemosHeld::kNo;
+}
+
+bool MemosReachable(const AppContext& ctx) { return WhyMemosHeld(ctx) == MemosHeld::kNo; }
 
 }  // namespace kirimo

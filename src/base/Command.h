@@ -83,4 +83,22 @@ bool RunCommand(AppContext& ctx, const QString& failureMessage,
 bool CommandsOpen(const AppContext& ctx);
 void RunUserCommand(AppContext& ctx, const std::function<void()>& command);
 
+// Why the memos cannot be reached from outside the program's windows (a
+// global shortcut, `kirimo --recall N`, a paste) at the moment.
+enum class MemosHeld {
+  kNo,
+  // Start-up has not let the user in (the password dialog waits, or the
+  // start failed before it), the controls are shut, or the password dialog
+  // is open.
+  kLocked,
+  // The entry dialog owns the slot buffers.
+  kEntryDialogOpen,
+  // One of the program's boxes or dialogs waits for an answer: a click could
+  // not reach the memo buttons either.
+  kBusy,
+};
+MemosHeld WhyMemosHeld(const AppContext& ctx);
+// The one question every such entry point asks before it acts.
+bool MemosReachable(const AppContext& ctx);
+
 }  // namespace kirimo

@@ -3,11 +3,13 @@
 // real implementation (QtPlatform.h); tests put their own in.
 
 #include <QDateTime>
+#include <QKeySequence>
 #include <QString>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cipher/Failure.h"
 
@@ -101,6 +103,49 @@ class ProcessLauncher {
   virtual bool StartCommandLine(const QString& commandLine) = 0;
   // Opens a file with the desktop's default program for it.
   virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+};
+
+// Keys that reach the program whatever window has the focus, one per memo
+// slot.
+class GlobalShortcuts {
+ public:
+  virtual ~GlobalShortcuts() = default;
+  // False where this desktop gives a program no keys of its own (native
+  // Wayland: the desktop's own shortcut settings run `kirimo --recall N`).
+  virtual bool Available() const = 0;
+  // Takes keys[n] for slot n (1..10; an empty key takes nothing), giving up
+  // every key taken before. Returns the keys another program holds, which
+  // stay with it.
+  virtual std::vector<QKeySequence> Register(const std::vector<QKeySequence>& keys) = 0;
+  virtual void Unregister() = 0;
+  // Called with the slot of a pressed key; a key held down calls it once.
+  std::function<void(int slot)> onPressed;
+};
+
+// Ctrl+V into the window that has the focus, never into one of the
+// program's own windows.
+class FocusedPaste {
+ public:
+  virtual ~FocusedPaste() = default;
+  virtual bool Available() const = 0;
+  // Pastes once every key is up (the shortcut's own keys would otherwise
+  // change the Ctrl+V), or not at all when they stay down too long.
+  virtual void PasteWhenKeysReleased() = 0;
+};
+
+// What a running copy answers `kirimo --recall N`.
+enum class RecallAnswer { kDone, kOutOfRange, kEmpty, kLocked, kBusy, kFailed };
+
+// The channel through which `kirimo --recall N` reaches the running copy;
+// only the same user gets through.
+class RecallChannel {
+ public:
+  virtual ~RecallChannel() = default;
+  // Listens for the copy that holds the settings file with this key
+  // (SettingsLocation::FileKey); false when it cannot.
+  virtual bool Listen(std::u16string_view settingsFileKey) = 0;
+  // Answers each request for a slot number.
+  std::function<RecallAnswer(int slot)> onRecall;
 };
 
 }  // namespace kirimo

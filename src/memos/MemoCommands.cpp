@@ -67,50 +67,60 @@ void PutOnClipboard(const std::u16string& content) {
 
 }  // namespace
 
-void RecallSlot(AppContext& ctx, int slot) {
-  if (!ValidSlot(slot)) return;
+RecallOutcome RecallSlot(AppContext& ctx, int slot, WhenEmpty whenEmpty) {
+  if (!ValidSlot(slot)) return RecallOutcome::kNothing;
   AppState& s = ctx.state;
-  RunCommand(ctx, QStringLiteral("ＩＮＩファイルから読み込みできませんでした"),
-             [&](SettingsAccess& settings) {
-               // The open dialog owns pendingSlot and its slot's buffers.
-               if (s.entryDialogOpen) return;
-               // Whatever way the recall ends, no plain text stays behind.
-               const PlainSlotsGuard plainSlots(ctx);
+  RecallOutcome outcome = RecallOutcome::kNothing;
+  const bool ran = RunCommand(ctx, QStringLiteral("ＩＮＩファイルから読み込みできませんでした"),
+                              [&](SettingsAccess& settings) {
+                                // The open dialog owns pendingSlot and its slot's buffers.
+                                if (s.entryDialogOpen) return;
+                                // Whatever way the recall ends, no plain text stays behind.
+                                const PlainSlotsGuard plainSlots(ctx);
 
-               s.slotContent[slot] = settings.ReadStored(ContentKey(slot));
-               s.slotTitle[slot] = settings.ReadStored(TitleKey(slot));
-               s.slotContent[slot] = DecodeStored(ctx, s.slotContent[slot]);
-               s.slotTitle[slot] = DecodeStored(ctx, s.slotTitle[slot]);
-               s.pendingSlot = static_cast<std::uint8_t>(slot);
+                                s.slotContent[slot] = settings.ReadStored(ContentKey(slot));
+                                s.slotTitle[slot] = settings.ReadStored(TitleKey(slot));
+                                s.slotContent[slot] = DecodeStored(ctx, s.slotContent[slot]);
+                                s.slotTitle[slot] = DecodeStored(ctx, s.slotTitle[slot]);
 
-               // The title decides: without one the slot has no memo yet, whatever
-               // content may be left under its key.
-               if (s.slotTitle[slot].empty()) {
-                 // The dialog starts with empty boxes; a leftover content has no use
-                 // there and must not stay in memory while it is open.
-                 ClearPlainSlots(ctx);
-                 HideMainWindow(ctx);
-                 OpenEntryDialog(ctx);
-                 return;
-               }
+                                // The title decides: without one the slot has no memo yet, whatever
+                                // content may be left under its key.
+                                if (s.slotTitle[slot].empty()) {
+                                  // The dialog starts with empty boxes; a leftover content has no
+                                  // use there and must not stay in memory while it is open.
+                                  ClearPlainSlots(ctx);
+                                  if (whenEmpty == WhenEmpty::kReport) {
+                                    outcome = RecallOutcome::kEmpty;
+                                    return;
+                                  }
+                                  s.pendingSlot = static_cast<std::uint8_t>(slot);
+                                  HideMainWindow(ctx);
+                                  OpenEntryDialog(ctx);
+                                  outcome = RecallOutcome::kEntryOpened;
+                                  return;
+                                }
+                                s.pendingSlot = static_cast<std::uint8_t>(slot);
 
-               const bool showInWindow = s.titleClickDisplay == u"t";
-               if (showInWindow && !s.slotContent[slot].empty()) s.autoReturnCount = 0;
-               PutOnClipboard(s.slotContent[slot]);
-               if (showInWindow) {
-                 OpenFloatingWindow(ctx);
-                 ShowMemoInWindow(ctx);
-               }
-             });
+                                const bool showInWindow = s.titleClickDisplay == u"t";
+                                if (showInWindow && !s.slotContent[slot].empty())
+                                  s.autoReturnCount = 0;
+                                PutOnClipboard(s.slotContent[slot]);
+                                outcome = RecallOutcome::kCopied;
+                                if (showInWindow) {
+                                  OpenFloatingWindow(ctx);
+                                  ShowMemoInWindow(ctx);
+                                }
+                              });
+  return ran ? outcome : RecallOutcome::kFailed;
 }
 
-void RecallSlotFromMenu(AppContext& ctx, int slot) {
+RecallOutcome RecallSlotFromMenu(AppContext& ctx, int slot, WhenEmpty whenEmpty) {
   // The open entry dialog owns the flag; a memo command does nothing then.
-  if (ctx.state.entryDialogOpen) return;
+  if (ctx.state.entryDialogOpen) return RecallOutcome::kNothing;
   // From the tray menu the main window may be hidden; the entry dialog must
   // then leave it hidden when it closes.
   ctx.state.mainWasHidden = MainWindowHidden(ctx);
-  RecallSlot(ctx, slot);
+  return RecallSlot(ctx, slot, whenEmpty);
 }
 
 void ResetSlot(AppContext& ctx, int slot) {

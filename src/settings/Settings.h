@@ -14,6 +14,8 @@
 
 namespace kirimo::settings {
 
+inline constexpr std::u16string_view kOptionsSection = u"Options";
+
 inline constexpr std::u16string_view kSettingsFileName = u"Kirim.ini";
 
 // The sections of Kirim.ini.

@@ -136,6 +136,9 @@ TEST_F(MainWindowLayoutTest, MenuTreeIsComplete) {
            << "  題名クリック時ウインドウを表示不可にする mnuWindowHihyouji"
            << "  起動時にパスワードを要求する mnuPass"
            << "  不正な閲覧を試みた場合データをすべて消去する mnuFusei"
+           // Beyond the design: the global shortcuts' settings.
+           << "  - Sep9"
+           << "  ショートカットキーの設定... mnuShortcut"
            << "日付/時計 mnuTime"
            << "  ＨＨ：ＮＮ：ＳＳ mnuTime1"
            << "  午前/ＨＨ：ＮＮ：ＳＳ mnuTime2"

@@ -51,6 +51,10 @@ struct AppState {
 
   // Empty while no operation runs; set by the operation that touches the file.
   std::u16string settingsDir;
+
+  // [Options] "PASTE" as it was read when the global keys were last taken:
+  // the keys and the paste after them go together.
+  bool pasteAfterRecall = false;
 };
 
 }  // namespace kirimo

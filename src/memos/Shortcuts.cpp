@@ -92,14 +92,18 @@ void StopShortcuts(AppContext& ctx) {
 
 void StartShortcuts(AppContext& ctx) {
   GlobalShortcuts* keys = ctx.shortcutRoutes.keys;
-  if (!keys || !keys->Available()) return;
+  FocusedPaste* paste = ctx.shortcutRoutes.paste;
+  const bool keysAvailable = keys && keys->Available();
+  if (!keysAvailable && !(paste && paste->Available())) return;
   // Nothing is taken from other programs for a copy nobody has let in.
-  if (!MemosReachable(ctx) && WhyMemosHeld(ctx) == MemosHeld::kLocked) return;
+  if (WhyMemosHeld(ctx) == MemosHeld::kLocked) return;
   ShortcutOptions options;
   if (!RunCommand(ctx, ReadMessage(),
                   [&](SettingsAccess& settings) { options = ReadShortcutOptions(settings); }))
     return;
-  if (!keys->onPressed) keys->onPressed = [&ctx](int slot) { ShortcutPressed(ctx, slot); };
+  ctx.state.pasteAfterRecall = options.pasteOn;
+  if (!keysAvailable) return;
+  keys->onPressed = [&ctx](int slot) { ShortcutPressed(ctx, slot); };
   if (!options.keysOn) {
     keys->Unregister();
     return;
@@ -128,13 +132,7 @@ namespace {
 
 void PasteIfWanted(AppContext& ctx) {
   FocusedPaste* paste = ctx.shortcutRoutes.paste;
-  if (!paste || !paste->Available()) return;
-  // Read when it is needed, as every setting is: the file is the truth.
-  bool wanted = false;
-  RunCommand(ctx, ReadMessage(), [&](SettingsAccess& settings) {
-    wanted = Flag(settings.Read(u"PASTE", kOptionsSection));
-  });
-  if (wanted) paste->PasteWhenKeysReleased();
+  if (ctx.state.pasteAfterRecall && paste && paste->Available()) paste->PasteWhenKeysReleased();
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ QKeySequence ShortcutFromText(const QString& text);
 QString ShortcutProblem(const QKeySequence& key);
 
 // Takes the keys the settings file asks for, once start-up has let the user
-// in, and says which keys another program holds. Again after the settings
+// in, and says which keys another program holds; the paste option is read
+// with them and holds until they are taken again. Again after the settings
 // dialog; the keys are given up while it asks for new ones.
 void StartShortcuts(AppContext& ctx);
 void StopShortcuts(AppContext& ctx);

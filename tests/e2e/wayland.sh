@@ -4,7 +4,7 @@
 # platform, maps its main window, stores a memo entered through the entry
 # dialog, puts it on the clipboard (read back with wl-paste), ends through
 # the end command with Kirim.ini written, and a second start decodes and
-# recalls the memo again.
+# recalls the memo again, by its button and by `kirimo --recall 1`.
 #
 # The headless backend has no seat, and so no clipboard and no focus:
 # tests/e2e/wayland_seat.c, built here against libweston, gives it one.
@@ -159,8 +159,18 @@ drive expect-button Kirimo "$title"
 drive press Kirimo "$title"
 wait_clipboard "$content"
 shot recalled
+# `kirimo --recall N` reaches the running copy here too (the desktop's own
+# shortcut settings run it on Wayland), and says why when it cannot.
+timeout 5 wl-copy --clear || true
+status=0
+"$work/app/kirimo" --recall 1 >"$work/recall.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "--recall 1 ended with $status: $(cat "$work/recall.out")"
+wait_clipboard "$content"
+status=0
+"$work/app/kirimo" --recall 2 >"$work/recall.out" 2>&1 || status=$?
+[ "$status" -eq 4 ] || fail "--recall 2 (empty) ended with $status: $(cat "$work/recall.out")"
 end_kirimo
 [ "$(keys 'MEMO|DAIMEI1|HIDUKE')" = "$memo_lines" ] ||
   fail "the memo or the stamp changed at the second run: $(cat -v "$ini")"
 
-echo "ok   wayland: memo stored, recalled and read back at a second start"
+echo "ok   wayland: memo stored, recalled (also by --recall) and read back at a second start"

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <stdexcept>
 
-#include "AppFixture.h"
+#include "RunningProgram.h"
 #include "window/FloatingWindow.h"
 #include "window/FrmWindow.h"
 
@@ -17,36 +17,17 @@ namespace {
 using namespace kirimo;
 using namespace kirimo::testing;
 
-// The program as main() starts it, against fakes and a settings file in a
-// temporary directory, with the clock on in the longest format.
-struct RunningProgram {
-  RunningProgram() : location(dir.path()) {
-    WriteBytes(dir.path() / "Kirim.ini", "[MyData]\r\nTIMECASE=c\r\nFUKKI=600\r\n");
-    frmMain = StartProgram(ctx);
-    if (!frmMain) throw std::runtime_error("the program did not start");
+// The program with the clock on in the longest format.
+struct ClockShown : RunningProgram {
+  ClockShown()
+      : RunningProgram([](RandomSource&) { return "[MyData]\r\nTIMECASE=c\r\nFUKKI=600\r\n"; }) {
     ToggleClock(ctx);
     if (!FindFloatingWindow(ctx)) throw std::runtime_error("the floating window did not open");
   }
-  ~RunningProgram() {
-    frmMain.reset();
-    RestoreEndSignals();
-  }
-
-  TempDir dir;
-  FakeMessageBoxes boxes;
-  FakeClock clock;
-  FakeLock lock;
-  DirLocation location;
-  SeededRandom random;
-  FakeTray tray;
-  FakeStacking stacking;
-  FakeLauncher launcher;
-  AppContext ctx{Services{boxes, clock, lock, location, random, tray, stacking, launcher}};
-  std::unique_ptr<FrmMain> frmMain;
 };
 
 void BM_Timer1TickWithTheClockShown(benchmark::State& state) {
-  RunningProgram program;
+  ClockShown program;
   // A count that runs all along, as after a recall with the longest delay.
   program.ctx.state.autoReturnCount = 0;
   for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "AppFixture.h"
+#include "RunningProgram.h"
 #include "cipher/Cipher.h"
 #include "cipher/CodePage932.h"
 
@@ -27,41 +27,20 @@ std::string Stored(std::u16string_view plain, RandomSource& random) {
 }
 
 // The program with one memo and its key, as main() starts it.
-struct ProgramWithKeys {
-  ProgramWithKeys() : location(dir.path()) {
-    WriteBytes(dir.path() / "Kirim.ini",
-               "[MyData]\r\nHIDUKE=01/02/03/04:05\r\nMEMO=" + Stored(u"Tokyo-1-2-3", random) +
-                   "\r\nDAIMEI1=" + Stored(u"home", random) +
-                   "\r\n[Options]\r\nHOTKEYS=1\r\nKEY1=Ctrl+Alt+1\r\nPASTE=0\r\n");
-    ctx.shortcutRoutes = {&keys, &paste, &recall};
-    frmMain = StartProgram(ctx);
-    if (!frmMain) throw std::runtime_error("the program did not start");
+struct ProgramWithKeys : RunningProgram {
+  ProgramWithKeys()
+      : RunningProgram([](RandomSource& random) {
+          return "[MyData]\r\nHIDUKE=01/02/03/04:05\r\nMEMO=" + Stored(u"Tokyo-1-2-3", random) +
+                 "\r\nDAIMEI1=" + Stored(u"home", random) +
+                 "\r\n[Options]\r\nHOTKEYS=1\r\nKEY1=Ctrl+Alt+1\r\nPASTE=0\r\n";
+        }) {
     if (!keys.Registered(QKeySequence(QStringLiteral("Ctrl+Alt+1"))))
       throw std::runtime_error("the key was not taken");
-  }
-  ~ProgramWithKeys() {
-    frmMain.reset();
-    RestoreEndSignals();
   }
   void ExpectRecalled() const {
     if (QGuiApplication::clipboard()->text() != QStringLiteral("Tokyo-1-2-3"))
       throw std::runtime_error("the memo is not on the clipboard");
   }
-
-  TempDir dir;
-  FakeMessageBoxes boxes;
-  FakeClock clock;
-  FakeLock lock;
-  DirLocation location;
-  SeededRandom random;
-  FakeTray tray;
-  FakeStacking stacking;
-  FakeLauncher launcher;
-  FakeGlobalShortcuts keys;
-  FakePaste paste;
-  FakeRecallChannel recall;
-  AppContext ctx{Services{boxes, clock, lock, location, random, tray, stacking, launcher}};
-  std::unique_ptr<FrmMain> frmMain;
 };
 
 void BM_RecallByClick(benchmark::State& state) {

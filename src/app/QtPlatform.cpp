@@ -28,6 +28,8 @@
 #include <windows.h>
 
 #include <algorithm>
+
+#include "app/WinInput.h"
 #endif
 
 namespace kirimo {
@@ -158,21 +160,9 @@ UserInstanceLock::~UserInstanceLock() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 #elif defined(Q_OS_WIN)
-namespace {
-
-// The account's name as the system has it (USERNAME can be set to anything).
-std::wstring AccountName() {
-  wchar_t name[257] = {};
-  DWORD size = 257;
-  if (!::GetUserNameW(name, &size)) return {};
-  return name;
-}
-
-}  // namespace
-
 // A named mutex in the session's own namespace, per user.
 bool UserInstanceLock::TryAcquire(std::u16string_view settingsFileKey) {
-  const std::wstring name = L"Local\\Kirimo-" + AccountName() + L"-" +
+  const std::wstring name = L"Local\\Kirimo-" + win::AccountName() + L"-" +
                             QString::fromStdString(InstanceName(settingsFileKey)).toStdWString();
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   if (!mutex) return true;

@@ -43,10 +43,8 @@ bool PasteIntoForeground() {
 
 namespace {
 
-// The account's SID as text ("S-1-5-21-…").
-std::wstring OwnSid() {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+// The SID of the account a token belongs to, as text ("S-1-5-21-…").
+std::wstring SidOfToken(HANDLE token) {
   DWORD size = 0;
   ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
   std::vector<unsigned char> buffer(size ? size : 1);
@@ -58,32 +56,29 @@ std::wstring OwnSid() {
       ::LocalFree(sid);
     }
   }
-  ::CloseHandle(token);
   return text;
 }
 
 // The SID of the account that runs a process.
-std::wstring SidOfProcess(DWORD processId) {
+std::wstring SidOfProcess(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+  std::wstring text = SidOfToken(token);
+  ::CloseHandle(token);
+  return text;
+}
+
+std::wstring OwnSid() { return SidOfProcess(::GetCurrentProcess()); }
+
+std::wstring SidOfProcessId(DWORD processId) {
   HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (!process) return {};
-  HANDLE token = nullptr;
-  std::wstring text;
-  if (::OpenProcessToken(process, TOKEN_QUERY, &token)) {
-    DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size ? size : 1);
-    if (::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-      LPWSTR sid = nullptr;
-      if (::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-        text = sid;
-        ::LocalFree(sid);
-      }
-    }
-    ::CloseHandle(token);
-  }
+  std::wstring text = SidOfProcess(process);
   ::CloseHandle(process);
   return text;
 }
+
+}  // namespace
 
 std::wstring AccountName() {
   wchar_t name[257] = {};
@@ -91,8 +86,6 @@ std::wstring AccountName() {
   if (!::GetUserNameW(name, &size)) return {};
   return name;
 }
-
-}  // namespace
 
 std::wstring RecallPipeName(const std::string& digest) {
   return L"\\\\.\\pipe\\Kirimo-" + AccountName() + L"-" +
@@ -215,7 +208,7 @@ std::optional<std::string> AskPipe(const std::wstring& name, const std::string& 
   if (pipe == INVALID_HANDLE_VALUE) return std::nullopt;
   // A name held by a server of another account is none of ours.
   ULONG server = 0;
-  if (!::GetNamedPipeServerProcessId(pipe, &server) || SidOfProcess(server) != OwnSid()) {
+  if (!::GetNamedPipeServerProcessId(pipe, &server) || SidOfProcessId(server) != OwnSid()) {
     ::CloseHandle(pipe);
     return std::nullopt;
   }

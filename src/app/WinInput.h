@@ -51,6 +51,9 @@ class PipeServer {
 std::optional<std::string> AskPipe(const std::wstring& name, const std::string& request,
                                    unsigned timeoutMilliseconds);
 
+// The account's name as the system has it (USERNAME can be set to anything).
+std::wstring AccountName();
+
 // The pipe's name for a settings file's digest: per account.
 std::wstring RecallPipeName(const std::string& digest);
 

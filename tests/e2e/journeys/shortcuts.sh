@@ -12,14 +12,8 @@ field_start() {
   zenity --entry --title=Field --text=Type >"$work/field.out" 2>/dev/null &
   field_pid=$!
   desktop_pids+=("$field_pid")
-  local id=""
-  for _ in $(seq 100); do
-    id=$(wmctrl -lp | awk -v pid="$field_pid" '$3 == pid { print $1; exit }')
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || fail "zenity's field did not come up"
-  field_window=$id
+  field_window=$(first_window_of "$field_pid")
+  [ -n "$field_window" ] || fail "zenity's field did not come up"
   field_focus
 }
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Command.h"
+#include "base/ControlGate.h"
 #include "lock/LockFixture.h"
 #include "memos/Shortcuts.h"
 #include "window/FloatingWindow.h"
@@ -262,6 +264,23 @@ TEST_F(ShortcutsTest, NothingActsBeforeThePassword) {
   EXPECT_TRUE(asked);
   EXPECT_TRUE(shortcuts.Registered(kCtrlAlt1));
   ASSERT_TRUE(shortcuts.Press(kCtrlAlt1));
+  EXPECT_EQ(ClipboardText(), QStringLiteral("Tokyo"));
+  EXPECT_EQ(paste.pastes, 1);
+}
+
+// Whatever shuts the controls again later (a lock that comes back) holds
+// the keys and the command line as well: there is one question.
+TEST_F(ShortcutsTest, AShutGateHoldsKeysAndCommandLineAsItHoldsTheButtons) {
+  StartWithOptions({{1, u"home", u"Tokyo"}}, OptionsSection(true, {{1, "Ctrl+Alt+1"}}, true));
+  SetClipboard(QStringLiteral("before"));
+  ctx().ui.shell.commandGate->Shut();
+  EXPECT_FALSE(MemosReachable(ctx()));
+  ASSERT_TRUE(shortcuts.Press(kCtrlAlt1));
+  EXPECT_EQ(recallChannel.Ask(1), RecallAnswer::kLocked);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+  EXPECT_EQ(paste.pastes, 0);
+  ctx().ui.shell.commandGate->Open();
+  EXPECT_EQ(recallChannel.Ask(1), RecallAnswer::kDone);
   EXPECT_EQ(ClipboardText(), QStringLiteral("Tokyo"));
   EXPECT_EQ(paste.pastes, 1);
 }

@@ -86,6 +86,29 @@ shortcut_pastes_into_the_focused_field() {
   recall x 2 "1 から 10"
   kill -0 "$kirimo_pid" || fail "the running copy ended"
 
+  # Another user who reaches for the channel by its name gets no answer and
+  # recalls nothing; this user, the same way, is answered.
+  local name
+  name=$(awk '$NF ~ /^@kirimo-recall-/ { sub(/^@/, "", $NF); print $NF; exit }' /proc/net/unix)
+  [ -n "$name" ] || fail "no recall channel in /proc/net/unix"
+  printf 'before' | xclip -selection clipboard
+  local ask='import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(5)
+s.connect("\0" + sys.argv[1])
+try:
+    s.sendall(b"RECALL 1\n")
+    print(s.recv(64).decode().strip() or "nothing")
+except (BrokenPipeError, ConnectionResetError):
+    print("nothing")'
+  got=$(setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c "$ask" "$name" 2>&1 || true)
+  [ "$got" = nothing ] || fail "another user was answered: '$got'"
+  sleep 0.5
+  [ "$(xclip -o -selection clipboard)" = before ] || fail "another user's request recalled the memo"
+  got=$(/usr/bin/python3 -c "$ask" "$name" 2>&1 || true)
+  [ "$got" = done ] || fail "this user, asking the same way, got '$got'"
+  wait_clipboard "Tokyo-1-2-3"
+
   # No copy running: said so, nothing started, nothing written.
   lock_close_main
   local before

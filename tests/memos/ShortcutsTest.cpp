@@ -109,6 +109,14 @@ TEST_F(ShortcutsTest, TheDialogShowsTitlesFillsTheDefaultKeysAndStoresOptions) {
   EXPECT_TRUE(AllBuffersEmpty());
   EXPECT_TRUE(boxes.shown.empty());
 
+  // While the dialog asks for keys, they reach its fields, not the memos;
+  // the command line is told that the program waits for an answer.
+  InDialog([&](QWidget&) {
+    EXPECT_FALSE(shortcuts.Registered(kCtrlAlt1));
+    EXPECT_EQ(recallChannel.Ask(1), RecallAnswer::kBusy);
+  });
+  EXPECT_TRUE(shortcuts.Registered(kCtrlAlt1));
+
   // The next start takes the keys the file names.
   Stop();
   Start();

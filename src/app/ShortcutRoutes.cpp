@@ -831,8 +831,9 @@ int RunRecallCommand(int argc, char* argv[]) {
                        " (usage: kirimo --recall N, N from 1 to 10)"));
     return 2;
   }
-  // The file the running copy holds, found as that copy found it; nothing
-  // is made or read.
+  // The file the running copy holds, found as that copy found it (the
+  // folder is tried as at start-up); the file itself is neither read nor
+  // written.
   ExecutableSettingsLocation location;
   const SettingsHomePlan plan = PlanSettingsHome(location);
   const std::u16string key = location.FileKey(plan.dir / settings::kSettingsFileName);

@@ -120,7 +120,7 @@ except (BrokenPipeError, ConnectionResetError):
 }
 
 # A key the window manager holds (openbox's Ctrl+Alt+Left) is named at the
-# start; the other keys work.
+# start; the other keys work, also after the keyboard's map has changed.
 shortcut_held_by_the_window_manager_is_named() {
   start_desktop shortcut-held
   printf '[Options]\r\nHOTKEYS=1\r\nKEY1=Ctrl+Alt+Left\r\nKEY2=Ctrl+Alt+2\r\nPASTE=0\r\n' >"$work/app/Kirim.ini"
@@ -130,9 +130,14 @@ shortcut_held_by_the_window_manager_is_named() {
   answer OK
   wait_main >/dev/null
   field_start
+  # Another keyboard map puts "2" on the key of "3" and back: the program
+  # takes the key where it now is.
+  xmodmap -e "keycode 11 = 3 numbersign" -e "keycode 12 = 2 at"
+  sleep 0.5
   # Slot 2 is empty: its key opens the entry dialog, as its button does.
   xdotool key ctrl+alt+2
   wait_window "メモ２入力" >/dev/null
+  xmodmap -e "keycode 11 = 2 at" -e "keycode 12 = 3 numbersign"
   click "push button" "キャンセル" "メモ２入力"
   wait_no_window "メモ２入力"
   lock_close_main

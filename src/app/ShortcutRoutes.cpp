@@ -386,9 +386,11 @@ class XcbGlobalShortcuts final : public GlobalShortcuts, public QAbstractNativeE
       }
       const std::uint16_t modifiers = ModifiersOf(key[0].keyboardModifiers());
       bool taken = true;
+      // Reported to the root window even while a window of ours has the
+      // focus (owner_events 0): the key recalls there too.
       for (const std::uint16_t lock : locks_) {
         xcb_generic_error_t* error = xcb_request_check(
-            connection_, xcb_grab_key_checked(connection_, 1, root_, modifiers | lock, code,
+            connection_, xcb_grab_key_checked(connection_, 0, root_, modifiers | lock, code,
                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (error) {
           taken = false;

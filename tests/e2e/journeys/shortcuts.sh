@@ -77,6 +77,14 @@ shortcut_pastes_into_the_focused_field() {
   got=$(field_confirm)
   [ "$got" = "Tokyo-1-2-3" ] || fail "the field holds '$got'"
 
+  # With Kirimo's own window in front the key recalls too, and pastes
+  # nothing into it.
+  xdotool windowactivate --sync "$(wait_main)" >/dev/null 2>&1 || true
+  sleep 0.5
+  printf 'before' | xclip -selection clipboard
+  xdotool key ctrl+alt+1
+  wait_clipboard "Tokyo-1-2-3"
+
   # The command line beside the running copy.
   printf 'before' | xclip -selection clipboard
   recall 1 0

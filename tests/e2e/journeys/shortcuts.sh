@@ -79,8 +79,12 @@ shortcut_pastes_into_the_focused_field() {
 
   # With Kirimo's own window in front the key recalls too, and pastes
   # nothing into it.
-  xdotool windowactivate --sync "$(wait_main)" >/dev/null 2>&1 || true
-  sleep 0.5
+  local main
+  main=$(wait_main)
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  for _ in $(seq 30); do [ $(($(xdotool getwindowfocus))) -eq $((main)) ] && break; sleep 0.1; done
+  [ $(($(xdotool getwindowfocus))) -eq $((main)) ] || fail "Kirimo's window does not take the focus ($(xdotool getwindowfocus getwindowname))"
+  sleep 0.3
   printf 'before' | xclip -selection clipboard
   xdotool key ctrl+alt+1
   wait_clipboard "Tokyo-1-2-3"

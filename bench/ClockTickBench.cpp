@@ -41,7 +41,9 @@ struct RunningProgram {
   FakeTray tray;
   FakeStacking stacking;
   FakeLauncher launcher;
-  AppContext ctx{Services{boxes, clock, lock, location, random, tray, stacking, launcher}};
+  FakeScreenLock screenLock;
+  AppContext ctx{
+      Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock}};
   std::unique_ptr<FrmMain> frmMain;
 };
 

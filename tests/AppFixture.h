@@ -106,6 +106,7 @@ class FakeTray : public TrayIcon {
   }
   void Remove() override { shown = false; }
   bool Shown() const override { return shown; }
+  void SetTip(const QString& t) override { tip = t; }
   void Click(TrayCode code) {
     if (onActivated) onActivated(code);
   }
@@ -158,6 +159,16 @@ class FakeLauncher : public ProcessLauncher {
   bool succeeds = true;
 };
 
+// The desktop's screen lock: Lock() is the screen locking.
+class FakeScreenLock : public ScreenLockWatch {
+ public:
+  void Watch(QWidget* w) override { window = w; }
+  void Lock() {
+    if (onLocked) onLocked();
+  }
+  QWidget* window = nullptr;
+};
+
 using testing_support::ReadBytes;
 using testing_support::SeededRandom;
 using testing_support::TempDir;
@@ -179,7 +190,7 @@ class AppFixture : public ::testing::Test {
   bool TryStart() {
     Stop();
     context_ = std::make_unique<AppContext>(
-        Services{boxes, clock, lock, location, random, tray, stacking, launcher});
+        Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock});
     context_->onTopmostPair = [this] { boxes.pairPending = true; };
     main = StartProgram(*context_);
     loadResult = main ? LoadResult::Running : LoadResult::Terminate;
@@ -254,6 +265,7 @@ class AppFixture : public ::testing::Test {
   FakeTray tray;
   FakeStacking stacking;
   FakeLauncher launcher;
+  FakeScreenLock screenLock;
   std::unique_ptr<FrmMain> main;
   LoadResult loadResult = LoadResult::Running;
   int passwordDialogsShown = 0;

@@ -53,6 +53,9 @@ if [ "${1:-}" = --all ]; then
     # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
     # cross build), the portable zip, and a Japanese locale for Wine.
     ninja-build xz-utils zip locales
+    # A real screen locker of the journeys' session bus, which Kirimo locks
+    # again with (journeys/relock.sh).
+    mate-screensaver
   )
 elif [ $# -gt 0 ]; then
   echo "usage: tools/setup.sh [--all]" >&2

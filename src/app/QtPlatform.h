@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <memory>
 
+#include "app/ScreenLock.h"
 #include "base/Platform.h"
 #include "cipher/RandomSource.h"
 
@@ -62,6 +63,7 @@ class QtTrayIcon final : public TrayIcon {
   void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
   void Remove() override;
   bool Shown() const override;
+  void SetTip(const QString& tip) override;
 
  private:
   std::unique_ptr<QSystemTrayIcon> icon_;
@@ -94,6 +96,7 @@ struct DesktopServices {
   QtTrayIcon tray;
   QtWindowStacking stacking;
   QtProcessLauncher launcher;
+  DesktopScreenLockWatch screenLock;
 };
 
 }  // namespace kirimo

@@ -18,6 +18,8 @@
 #include "base/Tray.h"
 #include "base/Twips.h"
 #include "lock/Lock.h"
+#include "lock/Relock.h"
+#include "memos/AutoClear.h"
 #include "memos/Slots.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
@@ -34,6 +36,8 @@ using settings::kMyData;
 
 // Beyond any screen: a stored position this far out is damaged.
 constexpr double kLargestPosition = 1e8;
+// A day: a longer delay is no clear at all.
+constexpr double kLongestAutoClear = 86400;
 
 QString StampFrom(const QDateTime& now) {
   const QDate d = now.date();
@@ -84,6 +88,17 @@ void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   judged(u"PASSCHK");
   byte(u"SHYOKAI", s.firstStartDone);
   judged(u"FSI");
+}
+
+// The options beyond the first release, from their own section, which the
+// first release's reader never looks at. A value the program cannot use
+// switches its option off: it must never keep the program from starting.
+void ReadOptions(AppContext& ctx, const SettingsAccess& settings) {
+  AppState& s = ctx.state;
+  const double seconds = settings::RoundHalfEven(
+      settings::LeadingNumber(settings.Read(u"AUTOCLEAR", settings::kOptionsSection)));
+  s.autoClearSeconds = seconds >= 0 && seconds <= kLongestAutoClear ? static_cast<int>(seconds) : 0;
+  s.relockOnScreenLock = settings.Read(u"RELOCK", settings::kOptionsSection) == u"1";
 }
 
 // Step 4. The stamp is made once: every stored text carries it. It is
@@ -242,6 +257,7 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   if (StopIntrusion(ctx, settings)) return LoadResult::Terminate;
   ctx.startup.lockJudged = true;
   ReadSettings(ctx, settings);
+  ReadOptions(ctx, settings);
   PlaceMainWindow(ctx, settings);
   if (!RenewPasswordCopies(ctx, settings)) return LoadResult::Terminate;
   TellOfMemosLeftUnlocked(ctx, settings);
@@ -264,6 +280,8 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   EnableWindowClear(ctx, false);
   ApplyClockFormatMarks(ctx);
   ApplyLockMarks(ctx);
+  ApplyAutoClearMarks(ctx);
+  ApplyRelockItem(ctx);
   if (s.windowOpen == 1)
     ApplyFontSize(ctx);
   else
@@ -290,6 +308,7 @@ bool LockAfterFailedStart(AppContext& ctx) {
                if (!RenewPasswordCopies(ctx, settings)) return;
                // The marks mirror the lock in force, as after any start.
                ApplyLockMarks(ctx);
+               ApplyRelockItem(ctx);
                running = true;
                TellOfMemosLeftUnlocked(ctx, settings);
              });
@@ -301,6 +320,11 @@ bool LockAfterFailedStart(AppContext& ctx) {
 void OpenCommands(AppContext& ctx) {
   ctx.startup.commandsOpen = true;
   if (ControlGate* gate = ctx.ui.shell.commandGate) gate->Open();
+  // From now on a text copied elsewhere ends a pending clear, and a locked
+  // screen locks the program again.
+  WatchClipboard(ctx);
+  ctx.services.screenLock.onLocked = [&ctx] { LockAgain(ctx); };
+  ctx.services.screenLock.Watch(ctx.windows.frmMain);
 }
 
 // Shutdown's writes. Each step stands alone: one that fails does not keep
@@ -404,6 +428,7 @@ void MainFormQueryUnload(AppContext& ctx) {
   if (record.shutdownDone) return;
   record.shutdownDone = true;
   SaveDisplaySettings(ctx);
+  ClearMemoAtEnd(ctx);
   RemoveTrayIcon(ctx);
 }
 

@@ -73,6 +73,8 @@ class TrayIcon {
   virtual void Add(const QIcon& icon, const QString& tip, QMenu* menu) = 0;
   virtual void Remove() = 0;
   virtual bool Shown() const = 0;
+  // Changes the tip of a shown icon (a hidden one takes its tip when added).
+  virtual void SetTip(const QString& tip) = 0;
   // Called with each click on the icon.
   std::function<void(TrayCode)> onActivated;
 };
@@ -101,6 +103,20 @@ class ProcessLauncher {
   virtual bool StartCommandLine(const QString& commandLine) = 0;
   // Opens a file with the desktop's default program for it.
   virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+};
+
+// The desktop's screen lock and the machine's sleep: Linux's screen savers
+// and logind on D-Bus, Windows' session notifications. It only listens;
+// nothing is asked of the desktop on a timer.
+class ScreenLockWatch {
+ public:
+  virtual ~ScreenLockWatch() = default;
+  // Starts listening, for the life of the program; the window is the one
+  // whose native handle receives the system's notifications (Windows).
+  virtual void Watch(QWidget* window) = 0;
+  // Called each time the screen locks (or its saver starts) or the machine
+  // is about to sleep.
+  std::function<void()> onLocked;
 };
 
 }  // namespace kirimo

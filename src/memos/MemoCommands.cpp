@@ -11,6 +11,7 @@
 #include "base/AppContext.h"
 #include "base/Command.h"
 #include "base/Tray.h"
+#include "memos/AutoClear.h"
 #include "memos/FrmInput.h"
 #include "memos/Slots.h"
 #include "window/FloatingWindow.h"
@@ -101,6 +102,9 @@ void RecallSlot(AppContext& ctx, int slot) {
                  OpenFloatingWindow(ctx);
                  ShowMemoInWindow(ctx);
                }
+               // An empty memo leaves nothing to clear.
+               if (!s.slotContent[slot].empty())
+                 NoteMemoOnClipboard(ctx, QString::fromStdU16String(s.slotContent[slot]));
              });
 }
 
@@ -160,19 +164,9 @@ void ClearClipboard(AppContext& ctx) {
   const MsgAnswer answer = ShowMessage(ctx, QStringLiteral("クリップボードをクリアーしますか？"),
                                        MsgIcon::Question, MsgButtons::YesNoCancel);
   if (answer != MsgAnswer::Yes) return;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
-#ifdef Q_OS_WIN
-  clipboard->clear(QClipboard::Clipboard);
-#else
-  // An X11 or Wayland clipboard that nobody owns is what histories such as
-  // xfce4-clipman and parcellite wait for: they put their last item, the
-  // memo, straight back. Owning it with an empty text keeps it empty for
-  // as long as Kirimo runs.
-  auto* empty = new QMimeData;
-  empty->setText(QString());
-  clipboard->setMimeData(empty, QClipboard::Clipboard);
-#endif
+  EmptyClipboard();
+  // Nothing left for the automatic clear to do.
+  ClearMemoFromClipboard(ctx);
 }
 
 }  // namespace kirimo

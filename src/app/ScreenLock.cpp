@@ -126,9 +126,9 @@ void DesktopScreenLockWatch::Watch(QWidget* window) {
                  QStringLiteral("org.freedesktop.login1.Manager"),
                  QStringLiteral("PrepareForSleep"), this, SLOT(PrepareForSleep(bool)));
   // This process's session, asked without waiting for the answer.
-  QDBusMessage ask = QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
-                                                    QStringLiteral("org.freedesktop.login1.Manager"),
-                                                    QStringLiteral("GetSessionByPID"));
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      kLogin, QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"));
   ask << static_cast<uint>(::getpid());
   auto* answer = new QDBusPendingCallWatcher(system.asyncCall(ask), this);
   connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {

@@ -256,8 +256,10 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   if (s.installStamp.empty()) MakeInstallStamp(ctx, settings);
   if (StopIntrusion(ctx, settings)) return LoadResult::Terminate;
   ctx.startup.lockJudged = true;
-  ReadSettings(ctx, settings);
+  // The options too, before any key start-up can fail on: the lock again
+  // with the screen holds after a failed start as well.
   ReadOptions(ctx, settings);
+  ReadSettings(ctx, settings);
   PlaceMainWindow(ctx, settings);
   if (!RenewPasswordCopies(ctx, settings)) return LoadResult::Terminate;
   TellOfMemosLeftUnlocked(ctx, settings);
@@ -280,8 +282,6 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   EnableWindowClear(ctx, false);
   ApplyClockFormatMarks(ctx);
   ApplyLockMarks(ctx);
-  ApplyAutoClearMarks(ctx);
-  ApplyRelockItem(ctx);
   if (s.windowOpen == 1)
     ApplyFontSize(ctx);
   else
@@ -308,7 +308,6 @@ bool LockAfterFailedStart(AppContext& ctx) {
                if (!RenewPasswordCopies(ctx, settings)) return;
                // The marks mirror the lock in force, as after any start.
                ApplyLockMarks(ctx);
-               ApplyRelockItem(ctx);
                running = true;
                TellOfMemosLeftUnlocked(ctx, settings);
              });
@@ -320,6 +319,9 @@ bool LockAfterFailedStart(AppContext& ctx) {
 void OpenCommands(AppContext& ctx) {
   ctx.startup.commandsOpen = true;
   if (ControlGate* gate = ctx.ui.shell.commandGate) gate->Open();
+  // The options' marks, also after a start that failed half-way.
+  ApplyAutoClearMarks(ctx);
+  ApplyRelockItem(ctx);
   // From now on a text copied elsewhere ends a pending clear, and a locked
   // screen locks the program again.
   WatchClipboard(ctx);

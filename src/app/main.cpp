@@ -16,8 +16,7 @@ int main(int argc, char* argv[]) {
   kirimo::DesktopServices desktop;
   kirimo::AppContext ctx(kirimo::Services{desktop.messages, desktop.clock, desktop.instanceLock,
                                           desktop.location, desktop.random, desktop.tray,
-                                          desktop.stacking, desktop.launcher,
-                                          desktop.screenLock});
+                                          desktop.stacking, desktop.launcher, desktop.screenLock});
   const std::unique_ptr<kirimo::FrmMain> frmMain = kirimo::StartProgram(ctx);
   if (!frmMain) return 0;
   return app.exec();

@@ -207,11 +207,10 @@ void AskPasswordAgain(AppContext& ctx) {
 void SwitchRelock(AppContext& ctx) {
   AppState& s = ctx.state;
   const bool on = !s.relockOnScreenLock;
-  const bool stored =
-      RunCommand(ctx, kStoreFailure, [&](SettingsAccess& settings) {
-        settings.RequireWritable();
-        settings.Write(on ? u"1" : u"0", u"RELOCK", settings::kOptionsSection);
-      });
+  const bool stored = RunCommand(ctx, kStoreFailure, [&](SettingsAccess& settings) {
+    settings.RequireWritable();
+    settings.Write(on ? u"1" : u"0", u"RELOCK", settings::kOptionsSection);
+  });
   if (stored) s.relockOnScreenLock = on;
   ApplyRelockItem(ctx);
 }

@@ -58,8 +58,8 @@ qint64 NowMs(const AppContext& ctx) { return ctx.services.clock.Now().toMSecsSin
 QTimer* DueTimer(AppContext& ctx) {
   QWidget* main = ctx.windows.frmMain;
   if (!main) return nullptr;
-  auto* timer = main->findChild<QTimer*>(QStringLiteral("autoClearTimer"),
-                                         Qt::FindDirectChildrenOnly);
+  auto* timer =
+      main->findChild<QTimer*>(QStringLiteral("autoClearTimer"), Qt::FindDirectChildrenOnly);
   if (timer) return timer;
   timer = new QTimer(main);
   timer->setObjectName(QStringLiteral("autoClearTimer"));
@@ -85,8 +85,8 @@ void ShowTimeLeft(AppContext& ctx, qint64 leftMs) {
 void EndCount(AppContext& ctx) {
   ctx.state.autoClearAt = 0;
   if (QWidget* main = ctx.windows.frmMain)
-    if (auto* timer = main->findChild<QTimer*>(QStringLiteral("autoClearTimer"),
-                                               Qt::FindDirectChildrenOnly))
+    if (auto* timer =
+            main->findChild<QTimer*>(QStringLiteral("autoClearTimer"), Qt::FindDirectChildrenOnly))
       timer->stop();
   ShowTimeLeft(ctx, 0);
 }
@@ -96,7 +96,8 @@ void StartCount(AppContext& ctx) {
   if (s.autoClearSeconds <= 0 || s.clipboardMemoDigest.empty()) return;
   const qint64 delayMs = qint64{s.autoClearSeconds} * 1000;
   s.autoClearAt = NowMs(ctx) + delayMs;
-  if (QTimer* timer = DueTimer(ctx)) timer->start(static_cast<int>(std::min<qint64>(delayMs, INT_MAX)));
+  if (QTimer* timer = DueTimer(ctx))
+    timer->start(static_cast<int>(std::min<qint64>(delayMs, INT_MAX)));
   ShowTimeLeft(ctx, delayMs);
 }
 

@@ -37,7 +37,8 @@ TEST_F(AutoClearTest, RecalledMemoLeavesTheClipboardOnceTheDelayHasPassed) {
     StartWithOptions("AUTOCLEAR=" + std::to_string(seconds) + "\r\n");
     Click("cmdMemo2");
     EXPECT_EQ(ClipboardText(), kMemo);
-    EXPECT_EQ(tray.tip, QStringLiteral("Kirimo\nクリップボードのクリアーまで あと%1秒").arg(seconds));
+    EXPECT_EQ(tray.tip,
+              QStringLiteral("Kirimo\nクリップボードのクリアーまで あと%1秒").arg(seconds));
     Tick(seconds - 1);
     EXPECT_EQ(ClipboardText(), kMemo);
     EXPECT_EQ(tray.tip, QStringLiteral("Kirimo\nクリップボードのクリアーまで あと1秒"));

@@ -46,9 +46,15 @@ void LetGo(AppContext& ctx) {
 
 // A question or a notice waiting for an answer goes as if cancelled (a
 // question acts only on Yes). Its command finishes behind the held gate.
+// An open menu (the tray icon's, the menu bar's) closes too.
 void CloseMessageBoxes() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->close();
+  for (int i = 0; i < 8; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    popup->close();
+  }
 }
 
 void HideWindows(AppContext& ctx) {

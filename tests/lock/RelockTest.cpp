@@ -123,6 +123,16 @@ TEST_F(RelockTest, ClosedDialogLeavesTheProgramLockedInTheTrayWhereAClickAsksAga
   EXPECT_TRUE(MainShown());
 }
 
+// A menu open when the screen locks goes with the windows.
+TEST_F(RelockTest, OpenMenuCloses) {
+  StartLocked();
+  TrayMenu()->popup(QPoint(10, 10));
+  ASSERT_TRUE(TrayMenu()->isVisible());
+  screenLock.Lock();
+  EXPECT_FALSE(TrayMenu()->isVisible());
+  EXPECT_TRUE(LockedAgain(ctx()));
+}
+
 TEST_F(RelockTest, NothingHappensWithoutTheOptionOrWithoutTheLock) {
   struct Case {
     const char* name;

@@ -77,6 +77,9 @@ autoclear_plain_desktop() {
   autoclear_copied_text_stays
   shot copied
   autoclear_end_clears
+  # What the program left at its end, the manager holds: an empty text.
+  xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 ||
+    fail "the clipboard manager holds nothing: the end left it no empty text"
   stop_desktop
 }
 

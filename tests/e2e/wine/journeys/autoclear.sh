@@ -41,4 +41,55 @@ wine_autoclear() {
   stop_desktop
 }
 
-journeys+=(wine_autoclear)
+
+
+# Locking again in Kirimo.exe: the session's lock and the sleep, as Windows
+# tells them (Wine never does: ini_interchange posts the same messages),
+# hide the program, clear the memo from the clipboard and ask for the
+# password; closing the dialog leaves the program running, locked.
+wine_relock() {
+  start_desktop wine-relock
+  printf '[MyData]\r\nPASSCHK=1\r\n[Options]\r\nRELOCK=1\r\n' >"$work/app/Kirim.ini"
+  start_kirimo
+  local dialog
+  dialog=$(wait_window "パスワードの入力")
+  sleep 0.5
+  give_password "$dialog" "pass-2024"
+  wait_no_window "パスワードの入力"
+  wait_main >/dev/null
+  sleep 1
+  enter_memo 1 "home" "Tokyo-1-2-3"
+  local what
+  for what in lock suspend; do
+    recall 1 "Tokyo-1-2-3"
+    interchange "$what" Kirimo >/dev/null || fail "no window told of the $what"
+    dialog=$(wait_window "パスワードの入力")
+    sleep 0.5
+    [ "$(kirimo_windows | cut -d' ' -f2-)" = "パスワードの入力" ] ||
+      fail "besides the password dialog after the $what: $(kirimo_windows | tr '\n' ';')"
+    wait_clipboard ""
+    shot "$what"
+    give_password "$dialog" "pass-2024"
+    wait_no_window "パスワードの入力"
+    wait_main >/dev/null
+    recall 1 "Tokyo-1-2-3"
+  done
+  interchange lock Kirimo >/dev/null || fail "no window told of the lock"
+  wmctrl -ic "$(wait_window "パスワードの入力")"
+  wait_no_window "パスワードの入力"
+  sleep 1
+  kill -0 "$kirimo_pid" || fail "closing the dialog ended the program"
+  [ -z "$(kirimo_windows)" ] || fail "shown after the dialog closed: $(kirimo_windows | tr '\n' ';')"
+  # Still locked: the next lock asks again, and the password lets the
+  # program end as usual.
+  interchange lock Kirimo >/dev/null || fail "no window told of the lock"
+  dialog=$(wait_window "パスワードの入力")
+  sleep 0.5
+  give_password "$dialog" "pass-2024"
+  wait_no_window "パスワードの入力"
+  wmctrl -ic "$(wait_main)"
+  wait_exit || fail "exit status $?"
+  stop_desktop
+}
+
+journeys+=(wine_autoclear wine_relock)

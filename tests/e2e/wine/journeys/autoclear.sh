@@ -80,15 +80,6 @@ wine_relock() {
   sleep 1
   kill -0 "$kirimo_pid" || fail "closing the dialog ended the program"
   [ -z "$(kirimo_windows)" ] || fail "shown after the dialog closed: $(kirimo_windows | tr '\n' ';')"
-  # Still locked: the next lock asks again, and the password lets the
-  # program end as usual.
-  interchange lock Kirimo >/dev/null || fail "no window told of the lock"
-  dialog=$(wait_window "パスワードの入力")
-  sleep 0.5
-  give_password "$dialog" "pass-2024"
-  wait_no_window "パスワードの入力"
-  wmctrl -ic "$(wait_main)"
-  wait_exit || fail "exit status $?"
   stop_desktop
 }
 

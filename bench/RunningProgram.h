@@ -35,10 +35,12 @@ struct RunningProgram {
   FakeTray tray;
   FakeStacking stacking;
   FakeLauncher launcher;
+  FakeScreenLock screenLock;
   FakeGlobalShortcuts keys;
   FakePaste paste;
   FakeRecallChannel recall;
-  AppContext ctx{Services{boxes, clock, lock, location, random, tray, stacking, launcher}};
+  AppContext ctx{
+      Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock}};
   std::unique_ptr<FrmMain> frmMain;
 };
 

@@ -108,6 +108,7 @@ class FakeTray : public TrayIcon {
   }
   void Remove() override { shown = false; }
   bool Shown() const override { return shown; }
+  void SetTip(const QString& t) override { tip = t; }
   void Click(TrayCode code) {
     if (onActivated) onActivated(code);
   }
@@ -218,6 +219,16 @@ class FakeRecallChannel : public RecallChannel {
   std::u16string key;
 };
 
+// The desktop's screen lock: Lock() is the screen locking.
+class FakeScreenLock : public ScreenLockWatch {
+ public:
+  void Watch(QWidget* w) override { window = w; }
+  void Lock() {
+    if (onLocked) onLocked();
+  }
+  QWidget* window = nullptr;
+};
+
 using testing_support::ReadBytes;
 using testing_support::SeededRandom;
 using testing_support::TempDir;
@@ -239,7 +250,7 @@ class AppFixture : public ::testing::Test {
   bool TryStart() {
     Stop();
     context_ = std::make_unique<AppContext>(
-        Services{boxes, clock, lock, location, random, tray, stacking, launcher});
+        Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock});
     context_->onTopmostPair = [this] { boxes.pairPending = true; };
     // A new process: nothing taken, nothing listening.
     shortcuts.registered.clear();
@@ -323,6 +334,7 @@ class AppFixture : public ::testing::Test {
   FakeGlobalShortcuts shortcuts;
   FakePaste paste;
   FakeRecallChannel recallChannel;
+  FakeScreenLock screenLock;
   std::unique_ptr<FrmMain> main;
   LoadResult loadResult = LoadResult::Running;
   int passwordDialogsShown = 0;

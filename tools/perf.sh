@@ -55,13 +55,18 @@ if [ "${1:-}" = --inner ]; then
   }
   returning 1 t >"$work/open.ini"
   returning 0 '' >"$work/hidden.ini"
+  # The same with the clipboard's automatic clear and the lock again with
+  # the screen switched on: listening costs nothing while nothing happens.
+  { returning 0 ''; printf '[Options]\r\nAUTOCLEAR=30\r\nRELOCK=1\r\n'; } >"$work/options.ini"
   # What each kind of start must leave in the file at its end.
-  declare -A kept=([open]="WINDOWFLAG=1 TIMEFLAG=t" [hidden]="WINDOWFLAG=0 TIMEFLAG=" [none]="")
+  declare -A kept=([open]="WINDOWFLAG=1 TIMEFLAG=t" [hidden]="WINDOWFLAG=0 TIMEFLAG="
+    [options]="WINDOWFLAG=0 TIMEFLAG= AUTOCLEAR=30 RELOCK=1" [none]="")
 
   # name, program, windows it maps at start-up, its Kirim.ini, idle sample.
   subjects=(
     "kirimo-open kirimo 2 open yes"
     "kirimo-hidden kirimo 1 hidden yes"
+    "kirimo-options kirimo 1 options yes"
     "kirimo-first kirimo 1 none no"
     "bare-window bare_window 1 none no"
     "bare-japanese bare_japanese 1 none no"
@@ -215,6 +220,7 @@ if [ "${1:-}" = --inner ]; then
   goal "RSS, first start (MiB)" kirimo-first bare-window 3 1.5 1024
   goal "idle CPU, clock shown (ms/${idle} s)" kirimo-open bare-clock 4 1.0 1
   goal "idle CPU, clock hidden (ms/${idle} s)" kirimo-hidden bare-timer 4 1.2 1
+  goal "idle CPU, both options on (ms/${idle} s)" kirimo-options kirimo-hidden 4 1.1 1
   exit 0
 fi
 

@@ -57,6 +57,9 @@ if [ "${1:-}" = --all ]; then
     ninja-build xz-utils zip locales
     # Another program's text field for the shortcut and paste journeys.
     zenity
+    # A real screen locker of the journeys' session bus, which Kirimo locks
+    # again with (journeys/relock.sh).
+    mate-screensaver
   )
 elif [ $# -gt 0 ]; then
   echo "usage: tools/setup.sh [--all]" >&2

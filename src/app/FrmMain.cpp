@@ -21,6 +21,8 @@
 #include "base/Twips.h"
 #include "base/WindowTables.h"
 #include "lock/Lock.h"
+#include "lock/Relock.h"
+#include "memos/AutoClear.h"
 #include "memos/MemoCommands.h"
 #include "memos/Shortcuts.h"
 #include "memos/Slots.h"
@@ -244,6 +246,15 @@ void FrmMain::BuildMenus() {
       AddItem(mnuTool, "mnuFusei", QStringLiteral("不正な閲覧を試みた場合データをすべて消去する"));
   AddSeparator(mnuTool, "Sep9");
   mnuShortcut_ = AddItem(mnuTool, "mnuShortcut", QStringLiteral("ショートカットキーの設定..."));
+  OptionControls& options = ctx_.ui.options;
+  AddSeparator(mnuTool, "SepAutoClear");
+  QMenu* mnuAutoClear =
+      subMenu(mnuTool, "mnuAutoClear", QStringLiteral("クリップボードの自動クリアー"));
+  for (size_t i = 0; i < kAutoClearItems.size(); ++i)
+    options.mnuAutoClear[i] =
+        AddItem(mnuAutoClear, kAutoClearItems[i].name, Text(kAutoClearItems[i].caption));
+  options.mnuRelock =
+      AddItem(mnuTool, "mnuRelock", QStringLiteral("画面のロック時にパスワードを再要求"));
 
   QMenu* mnuTime = topMenu("mnuTime", QStringLiteral("日付/時計"));
   for (size_t i = 0; i < kClockFormatItems.size(); ++i)
@@ -261,6 +272,8 @@ void FrmMain::BuildMenus() {
   // The two show-on-title-click items are a pair that is enabled in turn,
   // never checked.
   for (QAction* a : {ctx_.ui.lock.mnuPass, ctx_.ui.lock.mnuFusei}) a->setCheckable(true);
+  for (QAction* a : options.mnuAutoClear) a->setCheckable(true);
+  options.mnuRelock->setCheckable(true);
 }
 
 // Every button and menu item and the command it starts, in the order of
@@ -324,6 +337,10 @@ void FrmMain::ConnectCommands() {
   onTrigger(ctx_.ui.lock.mnuPass, &FrmMain::mnuPass_Click);
   onTrigger(ctx_.ui.lock.mnuFusei, &FrmMain::mnuFusei_Click);
   onTrigger(mnuShortcut_, &FrmMain::mnuShortcut_Click);
+  for (size_t i = 0; i < ctx_.ui.options.mnuAutoClear.size(); ++i)
+    command(ctx_.ui.options.mnuAutoClear[i], &QAction::triggered,
+            [this, i] { mnuAutoClear_Click(i); });
+  onTrigger(ctx_.ui.options.mnuRelock, &FrmMain::mnuRelock_Click);
   onTrigger(ctx_.ui.about.mnuHelp, &FrmMain::mnuHelp_Click);
   onTrigger(ctx_.ui.about.mnuVersion, &FrmMain::mnuVersion_Click);
 
@@ -361,10 +378,15 @@ void FrmMain::mnuEnd_Click() { cmdEnd_Click(); }
 void FrmMain::mnuPass_Click() { SwitchStartupPassword(ctx_); }
 void FrmMain::mnuFusei_Click() { SwitchWipeOption(ctx_); }
 void FrmMain::mnuShortcut_Click() { OpenShortcutDialog(ctx_); }
+void FrmMain::mnuAutoClear_Click(size_t item) { ChooseAutoClear(ctx_, item); }
+void FrmMain::mnuRelock_Click() { SwitchRelock(ctx_); }
 void FrmMain::mnuHelp_Click() { OpenReadme(ctx_); }
 void FrmMain::mnuVersion_Click() { ShowAboutBox(ctx_); }
 
-void FrmMain::Timer1_Timer() { ClockTick(ctx_); }
+void FrmMain::Timer1_Timer() {
+  ClockTick(ctx_);
+  AutoClearTick(ctx_);
+}
 
 void FrmMain::closeEvent(QCloseEvent* event) {
   // However the close comes (close box, end command, logout), shutdown

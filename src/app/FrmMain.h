@@ -57,6 +57,8 @@ class FrmMain : public QMainWindow {
   void mnuPass_Click();
   void mnuFusei_Click();
   void mnuShortcut_Click();
+  void mnuAutoClear_Click(size_t item);
+  void mnuRelock_Click();
   void mnuHelp_Click();
   void mnuVersion_Click();
   void Timer1_Timer();

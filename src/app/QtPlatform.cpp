@@ -309,6 +309,10 @@ void QtTrayIcon::Remove() {
 
 bool QtTrayIcon::Shown() const { return icon_ && icon_->isVisible(); }
 
+void QtTrayIcon::SetTip(const QString& tip) {
+  if (icon_) icon_->setToolTip(tip);
+}
+
 void QtWindowStacking::SetTopmost(QWidget* window, bool on) {
   if (QWindow* handle = window->windowHandle()) {
     // The native window changes its state in place; the widget is told

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ScreenLock.h"
 #include "base/Platform.h"
 #include "cipher/RandomSource.h"
 
@@ -68,6 +69,7 @@ class QtTrayIcon final : public TrayIcon {
   void Add(const QIcon& icon, const QString& tip, QMenu* menu) override;
   void Remove() override;
   bool Shown() const override;
+  void SetTip(const QString& tip) override;
 
  private:
   std::unique_ptr<QSystemTrayIcon> icon_;
@@ -100,6 +102,7 @@ struct DesktopServices {
   QtTrayIcon tray;
   QtWindowStacking stacking;
   QtProcessLauncher launcher;
+  DesktopScreenLockWatch screenLock;
 };
 
 }  // namespace kirimo

@@ -19,6 +19,8 @@
 #include "base/Twips.h"
 #include "lock/Lock.h"
 #include "memos/Shortcuts.h"
+#include "lock/Relock.h"
+#include "memos/AutoClear.h"
 #include "memos/Slots.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
@@ -35,6 +37,8 @@ using settings::kMyData;
 
 // Beyond any screen: a stored position this far out is damaged.
 constexpr double kLargestPosition = 1e8;
+// A day: a longer delay is no clear at all.
+constexpr double kLongestAutoClear = 86400;
 
 QString StampFrom(const QDateTime& now) {
   const QDate d = now.date();
@@ -85,6 +89,17 @@ void ReadSettings(AppContext& ctx, const SettingsAccess& settings) {
   judged(u"PASSCHK");
   byte(u"SHYOKAI", s.firstStartDone);
   judged(u"FSI");
+}
+
+// The options beyond the first release, from their own section, which the
+// first release's reader never looks at. A value the program cannot use
+// switches its option off: it must never keep the program from starting.
+void ReadOptions(AppContext& ctx, const SettingsAccess& settings) {
+  AppState& s = ctx.state;
+  const double seconds = settings::RoundHalfEven(
+      settings::LeadingNumber(settings.Read(u"AUTOCLEAR", settings::kOptionsSection)));
+  s.autoClearSeconds = seconds >= 0 && seconds <= kLongestAutoClear ? static_cast<int>(seconds) : 0;
+  s.relockOnScreenLock = settings.Read(u"RELOCK", settings::kOptionsSection) == u"1";
 }
 
 // Step 4. The stamp is made once: every stored text carries it. It is
@@ -242,6 +257,9 @@ LoadResult RunStartupSteps(AppContext& ctx, const SettingsAccess& settings) {
   if (s.installStamp.empty()) MakeInstallStamp(ctx, settings);
   if (StopIntrusion(ctx, settings)) return LoadResult::Terminate;
   ctx.startup.lockJudged = true;
+  // The options too, before any key start-up can fail on: the lock again
+  // with the screen holds after a failed start as well.
+  ReadOptions(ctx, settings);
   ReadSettings(ctx, settings);
   PlaceMainWindow(ctx, settings);
   if (!RenewPasswordCopies(ctx, settings)) return LoadResult::Terminate;
@@ -302,6 +320,14 @@ bool LockAfterFailedStart(AppContext& ctx) {
 void OpenCommands(AppContext& ctx) {
   ctx.startup.commandsOpen = true;
   if (ControlGate* gate = ctx.ui.shell.commandGate) gate->Open();
+  // The options' marks, also after a start that failed half-way.
+  ApplyAutoClearMarks(ctx);
+  ApplyRelockItem(ctx);
+  // From now on a text copied elsewhere ends a pending clear, and a locked
+  // screen locks the program again.
+  WatchClipboard(ctx);
+  ctx.services.screenLock.onLocked = [&ctx] { LockAgain(ctx); };
+  ctx.services.screenLock.Watch(ctx.windows.frmMain);
 }
 
 // Shutdown's writes. Each step stands alone: one that fails does not keep
@@ -413,6 +439,7 @@ void MainFormQueryUnload(AppContext& ctx) {
   record.shutdownDone = true;
   SaveDisplaySettings(ctx);
   StopShortcuts(ctx);
+  ClearMemoAtEnd(ctx);
   RemoveTrayIcon(ctx);
 }
 

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
   kirimo::DesktopServices desktop;
   kirimo::AppContext ctx(kirimo::Services{desktop.messages, desktop.clock, desktop.instanceLock,
                                           desktop.location, desktop.random, desktop.tray,
-                                          desktop.stacking, desktop.launcher});
+                                          desktop.stacking, desktop.launcher, desktop.screenLock});
   const std::unique_ptr<kirimo::GlobalShortcuts> keys = kirimo::MakeGlobalShortcuts();
   const std::unique_ptr<kirimo::FocusedPaste> paste = kirimo::MakeFocusedPaste();
   const std::unique_ptr<kirimo::RecallChannel> recall = kirimo::MakeRecallChannel();

@@ -27,6 +27,7 @@ struct Services {
   TrayIcon& tray;
   WindowStacking& stacking;
   ProcessLauncher& launcher;
+  ScreenLockWatch& screenLock;
 };
 
 // The program's windows. The main window lives for the whole run; the
@@ -82,6 +83,9 @@ struct AppContext {
   // tests that check which boxes step in front of the always-on-top windows.
   std::function<void()> onTopmostPair;
   ShortcutRoutes shortcutRoutes;
+  // Asks for the password again while the program is locked again (a left
+  // click on the tray icon then); filled by the lock when it locks.
+  std::function<void()> askPasswordAgain;
 };
 
 // Closes every window but the main one, in the end's order; a window that

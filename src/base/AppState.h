@@ -49,6 +49,24 @@ struct AppState {
   bool savedWindowTopmost = false;
   bool savedMainTopmost = false;
 
+  // Beyond the first release, in the section "Options".
+  std::int32_t autoClearSeconds = 0;  // "AUTOCLEAR": 0 = off
+  bool relockOnScreenLock = false;    // "RELOCK"
+  // The memo recalled last, as a digest salted with this run's own random
+  // bytes (never the text itself), while the clipboard may still hold it;
+  // empty when it cannot.
+  std::string clipboardMemoDigest;
+  // When the clipboard is cleared of it, in milliseconds since the epoch of
+  // the program's clock; 0 = no clear pending.
+  std::int64_t autoClearAt = 0;
+  // The screen was locked: everything waits for the password again.
+  bool relocked = false;
+  // What was on screen when it was locked again, to show once it opens.
+  bool mainShownBeforeRelock = false;
+  bool windowShownBeforeRelock = false;
+  // A second line of the tray icon's tip; empty for none.
+  std::u16string trayNote;
+
   // Empty while no operation runs; set by the operation that touches the file.
   std::u16string settingsDir;
 

@@ -68,6 +68,12 @@ struct LockControls {
   QAction* mnuFusei = nullptr;
 };
 
+// The options beyond the first release, at the end of "ツール".
+struct OptionControls {
+  std::array<QAction*, kAutoClearItems.size()> mnuAutoClear{};  // kAutoClearItems order
+  QAction* mnuRelock = nullptr;
+};
+
 struct AboutControls {
   QAction* mnuHelp = nullptr;
   QAction* mnuVersion = nullptr;
@@ -79,6 +85,7 @@ struct MainControls {
   WindowControls window;
   LockControls lock;
   AboutControls about;
+  OptionControls options;
 };
 
 }  // namespace kirimo

@@ -75,6 +75,8 @@ class TrayIcon {
   virtual void Add(const QIcon& icon, const QString& tip, QMenu* menu) = 0;
   virtual void Remove() = 0;
   virtual bool Shown() const = 0;
+  // Changes the tip of a shown icon (a hidden one takes its tip when added).
+  virtual void SetTip(const QString& tip) = 0;
   // Called with each click on the icon.
   std::function<void(TrayCode)> onActivated;
 };
@@ -146,6 +148,20 @@ class RecallChannel {
   virtual bool Listen(std::u16string_view settingsFileKey) = 0;
   // Answers each request for a slot number.
   std::function<RecallAnswer(int slot)> onRecall;
+};
+
+// The desktop's screen lock and the machine's sleep: Linux's screen savers
+// and logind on D-Bus, Windows' session notifications. It only listens;
+// nothing is asked of the desktop on a timer.
+class ScreenLockWatch {
+ public:
+  virtual ~ScreenLockWatch() = default;
+  // Starts listening, for the life of the program; the window is the one
+  // whose native handle receives the system's notifications (Windows).
+  virtual void Watch(QWidget* window) = 0;
+  // Called each time the screen locks (or its saver starts) or the machine
+  // is about to sleep.
+  std::function<void()> onLocked;
 };
 
 }  // namespace kirimo

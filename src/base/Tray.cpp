@@ -109,7 +109,7 @@ QMenu* TrayMenu(AppContext& ctx) {
   // whatever the program says; the menu itself disabled, a click on it
   // closes it rather than leaving it open over the dialog.
   gate->Add(menu);
-  if (ctx.state.entryDialogOpen) gate->Shut();
+  if (ctx.state.entryDialogOpen || ctx.state.relocked) gate->Shut();
   auto followed = std::make_shared<QList<QAction*>>();
   auto sync = [menu, source, gate, followed] {
     QList<QAction*> items = ItemsOf(source);
@@ -158,6 +158,13 @@ QAccessibleInterface* AccessibleApplication(const QString&, QObject* object) {
   return object == qApp ? new ApplicationWithTrayMenu : nullptr;
 }
 
+QString TrayTip(const AppContext& ctx) {
+  QString tip = QStringLiteral("Kirimo");
+  if (!ctx.state.trayNote.empty())
+    tip += QLatin1Char('\n') + QString::fromStdU16String(ctx.state.trayNote);
+  return tip;
+}
+
 }  // namespace
 
 void ListTrayMenuForScreenReaders() {
@@ -178,17 +185,33 @@ void AddTrayIcon(AppContext& ctx) {
   QMenu* menu = TrayMenu(ctx);
   if (!menu) return;
   tray.onActivated = [&ctx](TrayCode code) {
+    // Locked again, a left click asks for the password; nothing else acts.
+    if (ctx.state.relocked) {
+      if (code == TrayCode::kLeftDown && ctx.askPasswordAgain) ctx.askPasswordAgain();
+      return;
+    }
     RunUserCommand(ctx, [&ctx, code] { TrayNotification(ctx, code); });
   };
-  tray.Add(w->windowIcon(), QStringLiteral("Kirimo"), menu);
+  tray.Add(w->windowIcon(), TrayTip(ctx), menu);
+}
+
+void SetTrayNote(AppContext& ctx, const QString& note) {
+  const std::u16string text = note.toStdU16String();
+  if (ctx.state.trayNote == text) return;
+  ctx.state.trayNote = text;
+  if (ctx.services.tray.Shown()) ctx.services.tray.SetTip(TrayTip(ctx));
 }
 
 void SetEntryDialogOpen(AppContext& ctx, bool open) {
   ctx.state.entryDialogOpen = open;
+  ApplyTrayMenuGate(ctx);
+}
+
+void ApplyTrayMenuGate(AppContext& ctx) {
   QMenu* menu = TrayMenu(ctx);
   ControlGate* gate = menu ? TrayGate(menu) : nullptr;
   if (!gate) return;
-  if (open)
+  if (ctx.state.entryDialogOpen || ctx.state.relocked)
     gate->Shut();
   else
     gate->Open();

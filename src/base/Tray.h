@@ -15,12 +15,18 @@ struct AppContext;
 // TrayNotification.
 void AddTrayIcon(AppContext& ctx);
 void RemoveTrayIcon(AppContext& ctx);
+// A second line of the icon's tip under "Kirimo" (the time left before the
+// clipboard is cleared), or none when empty.
+void SetTrayNote(AppContext& ctx, const QString& note);
 // While the icon's menu is open, the accessibility bus lists it among the
 // program's windows (once, at start).
 void ListTrayMenuForScreenReaders();
 // Sets entryDialogOpen; the icon's menu items are disabled while the entry
 // dialog is open, and then get back the window menu's states.
 void SetEntryDialogOpen(AppContext& ctx, bool open);
+// The icon's menu items held while the entry dialog is open or the program
+// is locked again, and let go otherwise.
+void ApplyTrayMenuGate(AppContext& ctx);
 // A click on the icon, as the code of the mouse message it stands for.
 void TrayNotification(AppContext& ctx, TrayCode code);
 // The icon's two parts of the one-second tick, in case the taskbar lost

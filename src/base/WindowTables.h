@@ -37,6 +37,20 @@ inline constexpr std::array<ClockFormatItem, 3> kClockFormatItems{{
     {"mnuTime3", u"ＤＤ日(曜日)/ＨＨ：ＮＮ：ＳＳ", u"c"},
 }};
 
+// The clipboard's automatic clear ("AUTOCLEAR" in "Options"), in menu order.
+struct AutoClearItem {
+  const char* name;
+  std::u16string_view caption;
+  std::int32_t seconds;
+};
+inline constexpr std::array<AutoClearItem, 5> kAutoClearItems{{
+    {"mnuAutoClearOff", u"しない", 0},
+    {"mnuAutoClear10", u"10秒", 10},
+    {"mnuAutoClear30", u"30秒", 30},
+    {"mnuAutoClear1m", u"1分", 60},
+    {"mnuAutoClear2m", u"2分", 120},
+}};
+
 // The four size buttons under the memo buttons, left to right.
 enum class SizeStep { kWider, kNarrower, kLower, kTaller };
 struct SizeButton {

@@ -10,6 +10,7 @@
 #include "base/AppContext.h"
 #include "base/Command.h"
 #include "lock/FrmPass.h"
+#include "lock/Relock.h"
 #include "memos/Slots.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
@@ -133,7 +134,9 @@ bool LockWouldLeaveMemosOpen(AppContext& ctx) {
 // runs; the commands decide by the mark as it was before the click and set
 // it themselves. The options are stored at once, sealed: one that did not
 // reach the file is put back as stored, after the failure's message.
-void SwitchStartupPassword(AppContext& ctx) {
+namespace {
+
+void SwitchStartupPasswordOnce(AppContext& ctx) {
   AppState& s = ctx.state;
   const LockControls& ui = ctx.ui.lock;
   const bool wasChecked = !ui.mnuPass->isChecked();
@@ -161,6 +164,14 @@ void SwitchStartupPassword(AppContext& ctx) {
                                "を試みた場合データをすべて消去する」のチェックを外しました。"),
                 MsgIcon::Information);
   }
+}
+
+}  // namespace
+
+void SwitchStartupPassword(AppContext& ctx) {
+  SwitchStartupPasswordOnce(ctx);
+  // Locking again is offered only with the password asked at start-up.
+  ApplyRelockItem(ctx);
 }
 
 void SwitchWipeOption(AppContext& ctx) {

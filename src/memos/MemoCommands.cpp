@@ -11,6 +11,7 @@
 #include "base/AppContext.h"
 #include "base/Command.h"
 #include "base/Tray.h"
+#include "memos/AutoClear.h"
 #include "memos/FrmInput.h"
 #include "memos/Slots.h"
 #include "window/FloatingWindow.h"
@@ -71,46 +72,49 @@ RecallOutcome RecallSlot(AppContext& ctx, int slot, WhenEmpty whenEmpty) {
   if (!ValidSlot(slot)) return RecallOutcome::kNothing;
   AppState& s = ctx.state;
   RecallOutcome outcome = RecallOutcome::kNothing;
-  const bool ran = RunCommand(ctx, QStringLiteral("ＩＮＩファイルから読み込みできませんでした"),
-                              [&](SettingsAccess& settings) {
-                                // The open dialog owns pendingSlot and its slot's buffers.
-                                if (s.entryDialogOpen) return;
-                                // Whatever way the recall ends, no plain text stays behind.
-                                const PlainSlotsGuard plainSlots(ctx);
+  const bool ran =
+      RunCommand(ctx, QStringLiteral("ＩＮＩファイルから読み込みできませんでした"),
+                 [&](SettingsAccess& settings) {
+                   // The open dialog owns pendingSlot and its slot's buffers.
+                   if (s.entryDialogOpen) return;
+                   // Whatever way the recall ends, no plain text stays behind.
+                   const PlainSlotsGuard plainSlots(ctx);
 
-                                s.slotContent[slot] = settings.ReadStored(ContentKey(slot));
-                                s.slotTitle[slot] = settings.ReadStored(TitleKey(slot));
-                                s.slotContent[slot] = DecodeStored(ctx, s.slotContent[slot]);
-                                s.slotTitle[slot] = DecodeStored(ctx, s.slotTitle[slot]);
+                   s.slotContent[slot] = settings.ReadStored(ContentKey(slot));
+                   s.slotTitle[slot] = settings.ReadStored(TitleKey(slot));
+                   s.slotContent[slot] = DecodeStored(ctx, s.slotContent[slot]);
+                   s.slotTitle[slot] = DecodeStored(ctx, s.slotTitle[slot]);
 
-                                // The title decides: without one the slot has no memo yet, whatever
-                                // content may be left under its key.
-                                if (s.slotTitle[slot].empty()) {
-                                  // The dialog starts with empty boxes; a leftover content has no
-                                  // use there and must not stay in memory while it is open.
-                                  ClearPlainSlots(ctx);
-                                  if (whenEmpty == WhenEmpty::kReport) {
-                                    outcome = RecallOutcome::kEmpty;
-                                    return;
-                                  }
-                                  s.pendingSlot = static_cast<std::uint8_t>(slot);
-                                  HideMainWindow(ctx);
-                                  OpenEntryDialog(ctx);
-                                  outcome = RecallOutcome::kEntryOpened;
-                                  return;
-                                }
-                                s.pendingSlot = static_cast<std::uint8_t>(slot);
+                   // The title decides: without one the slot has no memo yet, whatever
+                   // content may be left under its key.
+                   if (s.slotTitle[slot].empty()) {
+                     // The dialog starts with empty boxes; a leftover content has no
+                     // use there and must not stay in memory while it is open.
+                     ClearPlainSlots(ctx);
+                     if (whenEmpty == WhenEmpty::kReport) {
+                       outcome = RecallOutcome::kEmpty;
+                       return;
+                     }
+                     s.pendingSlot = static_cast<std::uint8_t>(slot);
+                     HideMainWindow(ctx);
+                     OpenEntryDialog(ctx);
+                     outcome = RecallOutcome::kEntryOpened;
+                     return;
+                   }
+                   s.pendingSlot = static_cast<std::uint8_t>(slot);
 
-                                const bool showInWindow = s.titleClickDisplay == u"t";
-                                if (showInWindow && !s.slotContent[slot].empty())
-                                  s.autoReturnCount = 0;
-                                PutOnClipboard(s.slotContent[slot]);
-                                outcome = RecallOutcome::kCopied;
-                                if (showInWindow) {
-                                  OpenFloatingWindow(ctx);
-                                  ShowMemoInWindow(ctx);
-                                }
-                              });
+                   const bool showInWindow = s.titleClickDisplay == u"t";
+                   if (showInWindow && !s.slotContent[slot].empty()) s.autoReturnCount = 0;
+                   PutOnClipboard(s.slotContent[slot]);
+                   outcome = RecallOutcome::kCopied;
+                   if (showInWindow) {
+                     OpenFloatingWindow(ctx);
+                     ShowMemoInWindow(ctx);
+                   }
+                   // An empty memo leaves nothing to clear.
+                   if (!s.slotContent[slot].empty())
+                     NoteMemoOnClipboard(ctx, QString::fromStdU16String(s.slotContent[slot]));
+                 });
   return ran ? outcome : RecallOutcome::kFailed;
 }
 
@@ -170,19 +174,9 @@ void ClearClipboard(AppContext& ctx) {
   const MsgAnswer answer = ShowMessage(ctx, QStringLiteral("クリップボードをクリアーしますか？"),
                                        MsgIcon::Question, MsgButtons::YesNoCancel);
   if (answer != MsgAnswer::Yes) return;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
-#ifdef Q_OS_WIN
-  clipboard->clear(QClipboard::Clipboard);
-#else
-  // An X11 or Wayland clipboard that nobody owns is what histories such as
-  // xfce4-clipman and parcellite wait for: they put their last item, the
-  // memo, straight back. Owning it with an empty text keeps it empty for
-  // as long as Kirimo runs.
-  auto* empty = new QMimeData;
-  empty->setText(QString());
-  clipboard->setMimeData(empty, QClipboard::Clipboard);
-#endif
+  EmptyClipboard();
+  // Nothing left for the automatic clear to do.
+  ClearMemoFromClipboard(ctx);
 }
 
 }  // namespace kirimo

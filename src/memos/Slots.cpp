@@ -74,6 +74,17 @@ void SetEmptySlotCaptions(AppContext& ctx, int slot) {
   NameResetButton(ctx, slot);
 }
 
+void ForgetSlotCaptions(AppContext& ctx) {
+  const MemoControls& ui = ctx.ui.memos;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    if (!ui.cmdMemo[n]) continue;
+    SetButtonCaption(ui.cmdMemo[n], QString());
+    ui.mnuMemo[n]->setText(QString());
+    ui.mnuReset[n]->setText(QString());
+    NameResetButton(ctx, n);
+  }
+}
+
 void RefreshSlotCaptions(AppContext& ctx) {
   for (int n = 1; n <= kSlotCount; ++n) {
     const std::u16string& title = ctx.state.slotTitle[n];

@@ -26,6 +26,9 @@ void RefreshSlotCaptions(AppContext& ctx);
 // its title, or the design captions of an empty slot.
 void SetSlotCaptions(AppContext& ctx, int slot, const QString& title);
 void SetEmptySlotCaptions(AppContext& ctx, int slot);
+// Every memo button, memo menu item and reset menu item without a caption:
+// no title stays on screen, nor with the accessibility bus.
+void ForgetSlotCaptions(AppContext& ctx);
 // Gives slot n's reset button the caption of its reset menu item as its
 // accessible name; the captions above keep it current.
 void NameResetButton(AppContext& ctx, int slot);

@@ -13,7 +13,6 @@
 #include <string_view>
 
 namespace kirimo::settings {
-
 inline constexpr std::u16string_view kOptionsSection = u"Options";
 
 inline constexpr std::u16string_view kSettingsFileName = u"Kirim.ini";

@@ -70,9 +70,13 @@ void SetFloatingWindowText(AppContext& ctx, const QString& text) {
   if (FrmWindow* window = FindFloatingWindow(ctx)) window->SetText(text);
 }
 
+void SetFloatingWindowNote(AppContext& ctx, const QString& note) {
+  if (FrmWindow* window = FindFloatingWindow(ctx)) window->SetNote(note);
+}
+
 QString FloatingWindowText(AppContext& ctx) {
   const FrmWindow* window = FindFloatingWindow(ctx);
-  return window ? window->label()->text() : QString();
+  return window ? window->Text() : QString();
 }
 
 void CentreFloatingWindow(QWidget* window) {

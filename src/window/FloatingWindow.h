@@ -24,7 +24,9 @@ void ApplyTitleClickDisplay(AppContext& ctx);
 void CloseFloatingWindow(AppContext& ctx);
 // Sets the floating window's text when the window is open.
 void SetFloatingWindowText(AppContext& ctx, const QString& text);
-// The floating window's text; empty while it is closed.
+// Words after the window's text on its line; the next text drops them.
+void SetFloatingWindowNote(AppContext& ctx, const QString& note);
+// The floating window's text (without a note); empty while it is closed.
 QString FloatingWindowText(AppContext& ctx);
 // Centres a window on its screen: the top first, then the left.
 void CentreFloatingWindow(QWidget* window);

@@ -101,8 +101,17 @@ FrmWindow::FrmWindow(AppContext& ctx)
 FrmWindow::~FrmWindow() = default;
 
 void FrmWindow::SetText(const QString& text) {
-  if (lblText->text() == text) return;
-  lblText->setText(text);
+  if (text_ == text) return;
+  // A note belongs to the text it was added to.
+  text_ = text;
+  note_.clear();
+  lblText->setText(text_);
+}
+
+void FrmWindow::SetNote(const QString& note) {
+  if (note_ == note) return;
+  note_ = note;
+  lblText->setText(text_ + note_);
 }
 
 void FrmWindow::FitLabel() {

@@ -31,6 +31,10 @@ class FrmWindow : public QWidget {
   // The one line the window shows; what lies beyond the window's edges is
   // cut off.
   void SetText(const QString& text);
+  const QString& Text() const { return text_; }
+  // Words after the text on the same line (the time left before the
+  // clipboard is cleared of the memo shown); a new text drops them.
+  void SetNote(const QString& note);
   // Fits the label to the window and its font.
   void FitLabel();
 
@@ -49,6 +53,8 @@ class FrmWindow : public QWidget {
   AppContext& ctx_;
   bool loaded_ = false;
   QLabel* lblText;
+  QString text_;
+  QString note_;
   QPixmap background_;
 
   // The press that may become a move: the button, where it went down, and

@@ -136,9 +136,18 @@ TEST_F(MainWindowLayoutTest, MenuTreeIsComplete) {
            << "  題名クリック時ウインドウを表示不可にする mnuWindowHihyouji"
            << "  起動時にパスワードを要求する mnuPass"
            << "  不正な閲覧を試みた場合データをすべて消去する mnuFusei"
-           // Beyond the design: the global shortcuts' settings.
+           // Beyond the first release: the shortcuts, the clipboard's automatic
+           // clear and locking again with the screen.
            << "  - Sep9"
            << "  ショートカットキーの設定... mnuShortcut"
+           << "  - SepAutoClear"
+           << "  クリップボードの自動クリアー mnuAutoClear"
+           << "    しない mnuAutoClearOff"
+           << "    10秒 mnuAutoClear10"
+           << "    30秒 mnuAutoClear30"
+           << "    1分 mnuAutoClear1m"
+           << "    2分 mnuAutoClear2m"
+           << "  画面のロック時にパスワードを再要求 mnuRelock"
            << "日付/時計 mnuTime"
            << "  ＨＨ：ＮＮ：ＳＳ mnuTime1"
            << "  午前/ＨＨ：ＮＮ：ＳＳ mnuTime2"

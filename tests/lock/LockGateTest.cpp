@@ -89,7 +89,14 @@ TEST_F(LockGateTest, NothingActsWhileThePasswordIsAskedAndEveryStateComesBackAft
   });
   ASSERT_TRUE(TryStart());
   EXPECT_EQ(passwordDialogsShown, 1);
-  EXPECT_EQ(EnabledStates(*main), unlocked);
+  // Locking again with the screen is offered only with the lock.
+  std::map<QString, bool> states = EnabledStates(*main);
+  EXPECT_TRUE(states[QStringLiteral("mnuRelock")]);
+  states.erase(QStringLiteral("mnuRelock"));
+  std::map<QString, bool> expected = unlocked;
+  EXPECT_FALSE(expected[QStringLiteral("mnuRelock")]);
+  expected.erase(QStringLiteral("mnuRelock"));
+  EXPECT_EQ(states, expected);
   // And the commands run again.
   Find("cmdMemo1")->click();
   EXPECT_EQ(ClipboardText(), QStringLiteral("1111"));

@@ -11,7 +11,9 @@
 // file, also one whose own start fails, a kill or a lost X connection (the
 // run ends without its shutdown), a kill inside a write, a shutdown whose
 // writes fail, an unrelated key edited by hand, the file made read-only and
-// writable again. None of them may ever wipe, lose a memo the user did not
+// writable again, the option of locking again with the screen switched, the
+// screen locked, the password given again (or first set) or someone without
+// it trying everything while locked again. None of them may ever wipe, lose a memo the user did not
 // reset, or let a start without the password in force show a memo or take
 // a new password: someone who does not know it is tried after any of them.
 // A second property ends such a sequence with a hand edit (each together
@@ -39,7 +41,10 @@
 #include <vector>
 
 #include "LockFixture.h"
+#include "base/Command.h"
 #include "base/SettingsHome.h"
+#include "base/Tray.h"
+#include "lock/Relock.h"
 #include "settings/Numbers.h"
 #include "settings/Settings.h"
 
@@ -86,6 +91,8 @@ struct FileView {
   unsigned failing = 0;
   // Made by another installation: another stamp.
   bool foreign = false;
+  // "RELOCK" in "Options": locked again with the screen.
+  bool relock = false;
 };
 
 struct Model {
@@ -98,6 +105,11 @@ struct Model {
   bool runWipe = false;
   // The keys start-up failed on when this run started.
   unsigned runFailing = 0;
+  // Locking again with the screen, as the run holds it; locked again now;
+  // the password the run holds (its dialog's).
+  bool runRelock = false;
+  bool relocked = false;
+  std::u16string runPassword;
   bool readOnly = false;
   // While read-only: the file beside the program; and the user's copy, once
   // a start has made it (it stays when the file is writable again).
@@ -138,14 +150,21 @@ std::string Narrow(std::u16string_view text) {
 // The program and its files, driven as the commands say.
 class LockSystem : public LockFixture {
  public:
+  using AppFixture::Action;
   using AppFixture::boxes;
   using AppFixture::CloseMain;
+  using AppFixture::ctx;
   using AppFixture::dir;
   using AppFixture::location;
   using AppFixture::passwordDialogsShown;
+  using AppFixture::screenLock;
   using AppFixture::Stop;
   using AppFixture::tray;
+  using MemoFixture::Captions;
+  using MemoFixture::DecodedIn;
+  using MemoFixture::EmptyCaptions;
   using MemoFixture::Enter;
+  using MemoFixture::TitledCaptions;
 
   LockSystem() {
     SetUp();
@@ -286,6 +305,32 @@ class LockSystem : public LockFixture {
     Enter(slot, QString::fromStdU16String(memo.title), QString::fromStdU16String(memo.content));
   }
   bool Running() const { return main != nullptr; }
+  bool MainShown() const { return main && main->isVisible(); }
+  QWidget* PasswordDialog() const {
+    QWidget* dialog = ctx().windows.frmPass.data();
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+  }
+  // Entries in the dialog of the lock again; a click on the icon brings it
+  // when it is not open.
+  void AnswerAgain(const std::vector<Entry>& entries) {
+    boxes.shown.clear();
+    if (!PasswordDialog()) tray.Click(TrayCode::kLeftDown);
+    RC_ASSERT(PasswordDialog() != nullptr);
+    for (const Entry& e : entries) {
+      if (!PasswordDialog()) break;
+      EnterPassword(*PasswordDialog(), e);
+    }
+  }
+  // The captions every slot shows: the titles of the file's memos.
+  void CheckCaptions(const FileView& view) {
+    for (int n = 1; n <= kSlotCount; ++n) {
+      const auto memo = view.memos.find(n);
+      RC_ASSERT(Captions(n) ==
+                (memo == view.memos.end()
+                     ? EmptyCaptions(n)
+                     : TitledCaptions(QString::fromStdU16String(memo->second.title))));
+    }
+  }
 
   // Every memo of the model decodes from the file, and no other slot holds
   // one.
@@ -375,6 +420,9 @@ void Started(Model& m, std::u16string_view firstPassword) {
   m.runLock = m.file.lockOn;
   m.runWipe = m.file.wipeOn;
   m.runFailing = m.file.failing;
+  m.runRelock = m.file.relock;
+  m.runPassword = m.file.password;
+  m.relocked = false;
   if (m.readOnly) m.copyMade = true;
 }
 
@@ -466,6 +514,7 @@ struct StartChangingThePassword : Command {
   void apply(Model& m) const override {
     Started(m, u"");
     m.file.password = newPassword;
+    m.runPassword = newPassword;
   }
   void run(const Model& m, LockSystem& sut) const override {
     RC_ASSERT(sut.StartWith({{Q(m.file.password), "Command2"}, {Q(newPassword)}}));
@@ -489,7 +538,7 @@ struct StartChangingThePassword : Command {
 // switched on while a read-only file beside the program would keep the
 // memos open.
 struct SwitchLock : Command {
-  void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.relocked); }
   void apply(Model& m) const override {
     if (m.runLock) {
       m.runLock = false;
@@ -510,7 +559,7 @@ struct SwitchLock : Command {
 };
 
 struct SwitchWipe : Command {
-  void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.relocked); }
   // Stored with the lock as the run holds it (a copy put back meanwhile
   // takes both); without the lock nothing is stored.
   void apply(Model& m) const override {
@@ -532,7 +581,7 @@ struct EnterMemo : Command {
   Memo memo{u"t" + QString::number(slot).toStdU16String(),
             u"内容" + QString::number(*rc::gen::inRange(0, 1000)).toStdU16String()};
   void checkPreconditions(const Model& m) const override {
-    RC_PRE(m.running && !m.file.memos.count(slot));
+    RC_PRE(m.running && !m.relocked && !m.file.memos.count(slot));
   }
   void apply(Model& m) const override { m.file.memos[slot] = memo; }
   void run(const Model& m, LockSystem& sut) const override {
@@ -545,7 +594,7 @@ struct EnterMemo : Command {
 
 struct ResetMemo : Command {
   int slot = *rc::gen::inRange(1, kSlotCount + 1);
-  void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.relocked); }
   void apply(Model& m) const override { m.file.memos.erase(slot); }
   void run(const Model& m, LockSystem& sut) const override {
     sut.Trigger(("mnuReset" + std::to_string(slot)).c_str());
@@ -559,6 +608,7 @@ struct CloseProgram : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
   void apply(Model& m) const override {
     m.running = false;
+    m.relocked = false;
     m.file.lockOn = m.runLock;
     m.file.wipeOn = m.runWipe;
     Healed(m.file, m.runFailing);
@@ -574,7 +624,10 @@ struct CloseProgram : Command {
 // shutdown.
 struct Kill : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running); }
-  void apply(Model& m) const override { m.running = false; }
+  void apply(Model& m) const override {
+    m.running = false;
+    m.relocked = false;
+  }
   void run(const Model& m, LockSystem& sut) const override {
     sut.Stop();
     sut.CheckMemos(m.file);
@@ -587,7 +640,10 @@ struct Kill : Command {
 struct KillInsideSwitch : Command {
   bool lock = *rc::gen::arbitrary<bool>();
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.readOnly); }
-  void apply(Model& m) const override { m.running = false; }
+  void apply(Model& m) const override {
+    m.running = false;
+    m.relocked = false;
+  }
   void run(const Model& m, LockSystem& sut) const override {
     sut.KilledInsideWrite([&] { sut.Trigger(lock ? "mnuPass" : "mnuFusei"); });
     sut.Stop();
@@ -600,7 +656,10 @@ struct KillInsideSwitch : Command {
 
 struct KillInsideShutdown : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.readOnly); }
-  void apply(Model& m) const override { m.running = false; }
+  void apply(Model& m) const override {
+    m.running = false;
+    m.relocked = false;
+  }
   void run(const Model& m, LockSystem& sut) const override {
     sut.KilledInsideWrite([&] { sut.CloseMain(); });
     sut.Stop();
@@ -613,7 +672,10 @@ struct KillInsideShutdown : Command {
 // write.
 struct FailedShutdownWrite : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.readOnly); }
-  void apply(Model& m) const override { m.running = false; }
+  void apply(Model& m) const override {
+    m.running = false;
+    m.relocked = false;
+  }
   void run(const Model& m, LockSystem& sut) const override {
     const fs::path file = sut.Active();
     const std::string before = ReadBytes(file);
@@ -800,6 +862,122 @@ struct MakeWritable : Command {
   void show(std::ostream& os) const override { os << "make Kirim.ini writable again"; }
 };
 
+// "画面のロック時にパスワードを再要求": offered only under the lock, stored
+// at once.
+struct SwitchRelock : Command {
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.relocked); }
+  void apply(Model& m) const override {
+    if (!m.runLock) return;
+    m.runRelock = !m.runRelock;
+    m.file.relock = m.runRelock;
+  }
+  void run(const Model& m, LockSystem& sut) const override {
+    sut.Trigger("mnuRelock");
+    sut.CheckBoxes({});
+    const Model next = nextState(m);
+    RC_ASSERT(sut.Checked("mnuRelock") == next.runRelock);
+    if (m.runLock)
+      RC_ASSERT(settings::ReadSetting(u"RELOCK", settings::kOptionsSection, sut.Active()) ==
+                std::u16string(next.runRelock ? u"1" : u"0"));
+  }
+  void show(std::ostream& os) const override { os << "switch locking again with the screen"; }
+};
+
+// The screen locks: with the lock and the option, the program hides, forgets
+// every title and waits for the password; otherwise nothing happens.
+struct ScreenLocks : Command {
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && !m.relocked); }
+  void apply(Model& m) const override { m.relocked = m.runLock && m.runRelock; }
+  void run(const Model& m, LockSystem& sut) const override {
+    sut.boxes.shown.clear();
+    const bool wasShown = sut.MainShown();
+    sut.screenLock.Lock();
+    const bool locked = nextState(m).relocked;
+    RC_ASSERT(LockedAgain(sut.ctx()) == locked);
+    RC_ASSERT(CommandsOpen(sut.ctx()) == !locked);
+    RC_ASSERT((sut.PasswordDialog() != nullptr) == locked);
+    if (locked) {
+      RC_ASSERT(!sut.MainShown());
+      for (int n = 1; n <= kSlotCount; ++n)
+        RC_ASSERT(sut.Captions(n) == (std::vector<QString>{{}, {}, {}}));
+    } else {
+      RC_ASSERT(sut.MainShown() == wasShown);
+    }
+    sut.CheckBoxes({});
+    sut.CheckMemos(m.file);
+  }
+  void show(std::ostream& os) const override { os << "the screen locks"; }
+};
+
+// The password given again (wrong ones first); with none yet, the first
+// entry becomes it and is stored at once.
+struct GivePasswordAgain : Command {
+  int wrongEntries = *rc::gen::inRange(0, 3);
+  std::u16string firstPassword = SomePassword();
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && m.relocked); }
+  void apply(Model& m) const override {
+    m.relocked = false;
+    if (m.runPassword.empty()) {
+      m.runPassword = firstPassword;
+      m.file.password = firstPassword;
+    }
+  }
+  void run(const Model& m, LockSystem& sut) const override {
+    std::vector<Entry> entries;
+    if (!m.runPassword.empty())
+      for (int i = 0; i < wrongEntries; ++i) entries.push_back({QStringLiteral("wrong")});
+    entries.push_back({Q(m.runPassword.empty() ? firstPassword : m.runPassword)});
+    sut.AnswerAgain(entries);
+    sut.CheckBoxes({kWrongPassword});
+    RC_ASSERT(!LockedAgain(sut.ctx()));
+    RC_ASSERT(CommandsOpen(sut.ctx()));
+    RC_ASSERT(sut.PasswordDialog() == nullptr);
+    const Model next = nextState(m);
+    sut.CheckCaptions(next.file);
+    sut.CheckMemos(next.file);
+    if (m.runPassword.empty())
+      RC_ASSERT(sut.DecodedIn(sut.Active(), "SETTEI") ==
+                std::optional<std::u16string>(firstPassword));
+  }
+  void show(std::ostream& os) const override {
+    os << "the password given again, " << wrongEntries
+       << " wrong entries first (a first password: " << Narrow(firstPassword) << ")";
+  }
+};
+
+// Someone without the password, while the program is locked again: the
+// icon clicked, every memo, reset and option pressed, a wrong password, the
+// dialog closed. Nothing acts, nothing is written, nothing opens.
+struct TryWhileLockedAgain : Command {
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.running && m.relocked); }
+  void apply(Model&) const override {}
+  void run(const Model& m, LockSystem& sut) const override {
+    const std::string before = sut.ActiveBytes();
+    sut.boxes.shown.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"), QClipboard::Clipboard);
+    sut.tray.Click(TrayCode::kRightDown);
+    sut.tray.Click(TrayCode::kRightUp);
+    for (const char* action : {"mnuPass", "mnuFusei", "mnuRelock", "mnuEnd", "mnuAutoClear10"})
+      sut.Action(action)->trigger();
+    for (int n = 1; n <= kSlotCount; ++n) {
+      sut.Action(("mnuMemo" + std::to_string(n)).c_str())->trigger();
+      sut.Action(("mnuReset" + std::to_string(n)).c_str())->trigger();
+    }
+    if (!m.runPassword.empty()) sut.AnswerAgain({{QStringLiteral("not-it")}});
+    if (QWidget* dialog = sut.PasswordDialog()) dialog->close();
+    RC_ASSERT(sut.Running());
+    RC_ASSERT(LockedAgain(sut.ctx()));
+    RC_ASSERT(!sut.MainShown());
+    RC_ASSERT(QGuiApplication::clipboard()->text(QClipboard::Clipboard) ==
+              QStringLiteral("theirs"));
+    RC_ASSERT(sut.ActiveBytes() == before);
+    sut.CheckBoxes({kWrongPassword});
+  }
+  void show(std::ostream& os) const override {
+    os << "someone tries everything while locked again";
+  }
+};
+
 // The doings that lead somewhere come more often: copies taken and put
 // back, starts and ends, the lock switched.
 auto OrdinaryCommands() {
@@ -809,7 +987,8 @@ auto OrdinaryCommands() {
       EnterMemo, ResetMemo, CloseProgram, CloseProgram, CloseProgram, Kill, KillInsideSwitch,
       KillInsideShutdown, FailedShutdownWrite, TakeCopy, TakeCopy, PutCopyBack, PutCopyBack,
       PutCopyBack, PutForeignFile, BreakStartupKey, BreakStartupKey, CopyFolder, RunOlderCopy,
-      EditUnrelatedKey, MakeReadOnly, MakeWritable>();
+      EditUnrelatedKey, MakeReadOnly, MakeWritable, SwitchRelock, SwitchRelock, ScreenLocks,
+      ScreenLocks, GivePasswordAgain, GivePasswordAgain, TryWhileLockedAgain>();
 }
 
 int SequencesToTry() {

@@ -293,6 +293,35 @@ TEST_F(ShortcutsTest, AShutGateHoldsKeysAndCommandLineAsItHoldsTheButtons) {
   EXPECT_EQ(paste.pastes, 1);
 }
 
+// Locked again with the screen, even from inside the shortcut dialog: the
+// titles go with the dialog, the keys go back to the other programs and
+// the command line is told "locked" until the password comes again.
+TEST_F(ShortcutsTest, LockedAgainWithTheScreenKeysAndCommandLineWaitForThePassword) {
+  SetIni(LockedIni(u"pw", {{1, u"home", u"Tokyo"}}) +
+         OptionsSection(true, {{1, "Ctrl+Alt+1"}}, true) + "RELOCK=1\r\n");
+  ASSERT_TRUE(StartAnswering({{QStringLiteral("pw")}}));
+  ASSERT_TRUE(shortcuts.Registered(kCtrlAlt1));
+  SetClipboard(QStringLiteral("before"));
+
+  bool closed = false;
+  InDialog([&](QWidget& dialog) {
+    screenLock.Lock();
+    closed = !dialog.isVisible();
+  });
+  EXPECT_TRUE(closed) << "the titles stayed on screen";
+  EXPECT_FALSE(shortcuts.Registered(kCtrlAlt1));
+  EXPECT_EQ(recallChannel.Ask(1), RecallAnswer::kLocked);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+  EXPECT_EQ(paste.pastes, 0);
+
+  QWidget* password = ctx().windows.frmPass.data();
+  ASSERT_NE(password, nullptr);
+  EnterPassword(*password, {QStringLiteral("pw")});
+  EXPECT_TRUE(shortcuts.Registered(kCtrlAlt1));
+  EXPECT_EQ(recallChannel.Ask(1), RecallAnswer::kDone);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("Tokyo"));
+}
+
 TEST_F(ShortcutsTest, KeysAreReadAsQtWritesThemAndNonsenseIsNoKey) {
   EXPECT_EQ(ShortcutFromText(QStringLiteral(" Ctrl+Alt+F5 ")),
             QKeySequence(QStringLiteral("Ctrl+Alt+F5")));

@@ -14,6 +14,8 @@
 //   ini_interchange clipboard      every format on the clipboard, one a line:
 //                                  its name, its size, and its bytes in hex
 //                                  when there are at most 16
+//   ini_interchange lock TITLE     the session's lock, as Windows tells it,
+//   ini_interchange suspend TITLE  or the sleep, to the windows of that name
 //
 // Started under the name notepad.exe it stands in for Notepad: it writes
 // the command line it was given (UTF-8) to notepad-command-line.txt beside
@@ -263,6 +265,30 @@ bool CalledNotepad(std::wstring* self) {
   return name == L"notepad.exe";
 }
 
+// What Windows tells a program whose session locks (the window that asked
+// with WTSRegisterSessionNotification) or that is about to sleep (every
+// top-level window), which Wine never sends: told to every window of the
+// name given.
+int Notify(const std::wstring& title, UINT message, WPARAM what) {
+  struct Search {
+    const std::wstring& title;
+    UINT message;
+    WPARAM what;
+    int told = 0;
+  } search{title, message, what};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (s.title == text && PostMessageW(window, s.message, s.what, 0)) ++s.told;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  std::printf("%d windows told\n", search.told);
+  return search.told > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -270,12 +296,16 @@ int wmain(int argc, wchar_t* argv[]) {
   if (CalledNotepad(&self)) return RecordCommandLine(self);
   if (argc == 2 && std::wstring(argv[1]) == L"clipboard") return Clipboard();
   if (argc != 3) {
-    std::printf("usage: ini_interchange read|write FILE | version|manifest EXE | clipboard\n");
+    std::printf(
+        "usage: ini_interchange read|write FILE | version|manifest EXE | lock|suspend TITLE | "
+        "clipboard\n");
     return 2;
   }
   const std::wstring command = argv[1];
   if (command == L"version") return Version(argv[2]);
   if (command == L"manifest") return Manifest(argv[2]);
+  if (command == L"lock") return Notify(argv[2], WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK);
+  if (command == L"suspend") return Notify(argv[2], WM_POWERBROADCAST, PBT_APMSUSPEND);
   // The profile functions take the file's name in the ANSI code page (932
   // for the journeys, whose folder has Japanese in its name).
   char file[MAX_PATH];

@@ -1099,6 +1099,9 @@ TEST(LockProperty, CaughtHandEditsNeverOpenTheMemos) {
       command.run(model, system);
       command.apply(model);
     };
+    // A program locked again with the screen gets its password first: the
+    // switches below are held until then.
+    if (model.relocked) perform(GivePasswordAgain());
     // (On the file beside the program: a read-only one may keep the lock
     // from being switched on.)
     if (model.readOnly) {

@@ -53,6 +53,9 @@ if [ "${1:-}" = --all ]; then
     # apt-get source unpacks with dpkg-source; the host's Qt tools serve the
     # cross build), the portable zip, and a Japanese locale for Wine.
     ninja-build xz-utils zip locales
+    # The window journeys again on the other common window managers
+    # (tests/e2e/desktops.sh).
+    xfwm4 metacity fluxbox icewm
   )
 elif [ $# -gt 0 ]; then
   echo "usage: tools/setup.sh [--all]" >&2

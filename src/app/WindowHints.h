@@ -15,6 +15,13 @@ namespace kirimo {
 // top-level window marked with MSWindowsFixedSizeDialogHint.
 bool IsFixedWindow(const QWidget* window);
 
+// Whether a window is the floating window (the borderless clock). On X11
+// it is a top-level window of its own for Qt, not a tool window: Qt makes
+// a tool window transient for the program's group, and window managers
+// such as xfwm4 then minimise it with the main window. It gets a utility
+// window's hints instead, without a task-list button.
+bool IsFloatingWindow(const QWidget* window);
+
 // Writes the fixed window's hints on its native window (X11 only; elsewhere
 // nothing). Qt writes its own whenever the window's flags change, so this
 // follows every such change (an always-on-top switch).

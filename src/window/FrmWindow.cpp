@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,8 +76,23 @@ std::u16string TwipsText(int pixels) {
 
 }  // namespace
 
-FrmWindow::FrmWindow(AppContext& ctx)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx) {
+namespace {
+
+// A window of its own, without owner: it stays when the main window is
+// minimised. Windows makes a tool window that (no task-bar button, still
+// independent); X11 window managers take a Qt tool window for a transient
+// of the program's group and minimise it with the main window, so there it
+// is an ordinary top-level window with a utility window's hints (see the
+// application's window hints).
+Qt::WindowFlags FloatingWindowFlags() {
+  const Qt::WindowType type =
+      QGuiApplication::platformName() == QLatin1String("xcb") ? Qt::Window : Qt::Tool;
+  return type | Qt::FramelessWindowHint;
+}
+
+}  // namespace
+
+FrmWindow::FrmWindow(AppContext& ctx) : QWidget(nullptr, FloatingWindowFlags()), ctx_(ctx) {
   setObjectName(QStringLiteral("frmWindow"));
   setWindowTitle(QStringLiteral("Kirimo"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -121,7 +137,12 @@ void FrmWindow::Form_Load() {
   RunCommand(ctx_, kLoadFailure, [&](SettingsAccess& settings) {
     if (s.firstStartDone != 1) {
       resize(TwipsToPixels(kDefaultWidth), TwipsToPixels(kDefaultHeight));
-      CentreFloatingWindow(this);
+      // Over the main window it is opened from: on its monitor (the
+      // primary one at a first start), not wherever a window not yet shown
+      // happens to lie.
+      const QWidget* main = ctx_.windows.frmMain;
+      const QScreen* screen = main ? main->screen() : nullptr;
+      CentreFloatingWindow(this, screen ? screen : QGuiApplication::primaryScreen());
       s.firstStartDone = 1;
     } else {
       auto read = [&](std::u16string_view key) {

@@ -1,5 +1,6 @@
 #include "app/WindowHints.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -102,13 +103,29 @@ class FixedWindowWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The floating window's first exposure, once the window manager has
+    // mapped it: a window manager that stacks a window it maps without the
+    // focus under the focused one (metacity) has done so by then, and the
+    // window is put on top, over the window it was opened from.
+    if (event->type() == QEvent::Expose && watched->isWindowType()) {
+      auto* window = static_cast<QWindow*>(watched);
+      if (window->isExposed()) {
+        window->removeEventFilter(this);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (widget->windowHandle() == window) RequestRaise(widget);
+      }
+      return false;
+    }
     // Sent before the window is mapped, when its native window exists: the
     // window manager reads the hints as it takes the window on.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* widget = static_cast<QWidget*>(watched);
       if (IsFixedWindow(widget)) ApplyFixedWindowHints(widget);
 #if KIRIMO_HAVE_XCB
-      if (IsFloatingWindow(widget)) ApplyFloatingWindowHints(widget);
+      if (IsFloatingWindow(widget)) {
+        ApplyFloatingWindowHints(widget);
+        if (widget->windowHandle()) widget->windowHandle()->installEventFilter(this);
+      }
 #endif
     }
     return false;
@@ -147,6 +164,35 @@ void ApplyFixedWindowHints(QWidget* window) {
                                            decorations, 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                       atom, atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
+  xcb_flush(connection);
+#else
+  (void)window;
+#endif
+}
+
+void RequestRaise(QWidget* window) {
+#if KIRIMO_HAVE_XCB
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->testAttribute(Qt::WA_WState_Created) || !window->isVisible()) return;
+  static const xcb_atom_t restack = Atom(connection, "_NET_RESTACK_WINDOW");
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (restack == XCB_ATOM_NONE || !screen) return;
+  // Source indication 2: asked for on the user's behalf, which window
+  // managers carry out whichever window has the focus; no sibling: the top
+  // of the window's layer.
+  constexpr std::uint32_t kFromPager = 2;
+  constexpr std::uint32_t kAbove = 0;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window->winId());
+  message.type = restack;
+  message.data.data32[0] = kFromPager;
+  message.data.data32[1] = XCB_WINDOW_NONE;
+  message.data.data32[2] = kAbove;
+  xcb_send_event(connection, 0, screen->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
 #else
   (void)window;

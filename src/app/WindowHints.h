@@ -27,6 +27,11 @@ bool IsFloatingWindow(const QWidget* window);
 // follows every such change (an always-on-top switch).
 void ApplyFixedWindowHints(QWidget* window);
 
+// Asks the window manager to put the window at the top of its layer (X11
+// only). A raise by the program alone is refused by metacity while another
+// window has the focus.
+void RequestRaise(QWidget* window);
+
 // Watches every window of the program and gives each fixed one its hints
 // just before it is first mapped.
 void InstallFixedWindowHints(QObject* application);

@@ -89,7 +89,12 @@ start_wm() {
     # No compositing: Xvfb has no GL, and the windows' places are the same.
     xfwm4) command=(xfwm4 --compositor=off) ;;
     metacity) command=(metacity --no-composite --sm-disable) ;;
-    fluxbox) command=(fluxbox) ;;
+    # Without a wallpaper, whose setter it asks for in a message window.
+    fluxbox)
+      mkdir -p "$HOME/.fluxbox"
+      echo "background: none" >"$HOME/.fluxbox/overlay"
+      command=(fluxbox)
+      ;;
     icewm) command=(icewm) ;;
     *) fail "no window manager '$wm' known" ;;
   esac

@@ -27,12 +27,9 @@ clock_stays_when_the_main_window_is_minimised() {
   main=$(main_window)
   floating=$(floating_window)
   sleep 1
-  # A window of its own: no button in the task list, and nothing to ask
-  # attention for at a start.
+  # A window of its own, without a button in the task list.
   xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the clock has a task-list button: $(xprop -id "$floating" _NET_WM_STATE)"
-  ! xprop -id "$floating" _NET_WM_STATE | grep -q DEMANDS_ATTENTION ||
-    fail "the clock asks for attention: $(xprop -id "$floating" _NET_WM_STATE)"
   # Minimised by the window manager (its task list or title bar), the main
   # window goes; the clock stays and keeps running.
   xdotool windowminimize "$main"

@@ -31,18 +31,30 @@ clock_stays_when_the_main_window_is_minimised() {
   xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the clock has a task-list button: $(xprop -id "$floating" _NET_WM_STATE)"
   # Minimised by the window manager (its task list or title bar), the main
-  # window goes; the clock stays and keeps running.
+  # window goes; the clock stays and keeps running. (icewm offers no
+  # minimising for a window without a minimise button, as the main window
+  # is: there the request changes nothing.)
   xdotool windowminimize "$main"
-  wait_unmapped "$main"
-  sleep 0.5
-  viewable "$floating" || { shot clock-gone; fail "minimising the main window took the clock with it"; }
-  wait_label "$clock_a" >/dev/null
-  shot main-minimised
+  for _ in $(seq 30); do viewable "$main" || break; sleep 0.1; done
+  ! viewable "$main" || [ "$wm" = icewm ] || fail "$wm did not minimise the main window"
+  if ! viewable "$main"; then
+    sleep 0.5
+    viewable "$floating" || { shot clock-gone; fail "minimising the main window took the clock with it"; }
+    wait_label "$clock_a" >/dev/null
+    shot main-minimised
+    wmctrl -ia "$main"
+    for _ in $(seq 50); do viewable "$main" && break; sleep 0.1; done
+    viewable "$main" || fail "the main window did not come back"
+    # Active again, so that the click reaches the button rather than only
+    # focusing the window.
+    for _ in $(seq 50); do
+      [ $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'))) -eq $((main)) ] && break
+      sleep 0.1
+    done
+    sleep 0.5
+  fi
   # Without a notification area, "タスクトレイに常駐" minimises the main
-  # window: the clock stays as well.
-  wmctrl -ia "$main"
-  for _ in $(seq 50); do viewable "$main" && break; sleep 0.1; done
-  viewable "$main" || fail "the main window did not come back"
+  # window (with one, on icewm, it hides it): the clock stays as well.
   click "push button" "タスクトレイに常駐" Kirimo
   wait_unmapped "$main"
   sleep 0.5

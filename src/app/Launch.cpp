@@ -72,14 +72,11 @@ void KeepFramePlaced(AppContext& ctx, QWidget* window, QPoint placed) {
       PlaceMainFrame(ctx);
       // A move asked for while the window manager is still taking the
       // window on can be overridden by its own placement: looked at again
-      // once things have settled. So can the stacking: metacity and fluxbox
-      // may raise the main window they have just focused over a clock
-      // opened at start-up.
+      // once things have settled.
       const QPoint target = FrameTopLeft(window);
       for (const int after : {500, 1000})
-        QTimer::singleShot(after, window, [&ctx, window, target] {
+        QTimer::singleShot(after, window, [window, target] {
           if (window->isVisible()) MoveFrameTo(window, target);
-          RaiseFloatingWindow(ctx);
         });
     }
   });

@@ -363,15 +363,11 @@ void QtWindowStacking::BringToForeground(QWidget* window) {
 void QtWindowStacking::Raise(QWidget* window) {
   if (!window->isVisible()) return;
   window->raise();
-  RequestRaise(window);
   // No window of ours comes over a box that waits for an answer (a timer
   // can open or raise one meanwhile): it would hide the buttons, and the
   // box keeps the mouse from moving it away.
   QWidget* waiting = QApplication::activeModalWidget();
-  if (waiting && waiting != window && waiting->isVisible()) {
-    waiting->raise();
-    RequestRaise(waiting);
-  }
+  if (waiting && waiting != window && waiting->isVisible()) waiting->raise();
 }
 
 bool QtWindowStacking::StartSystemMove(QWidget* window) {

@@ -1,6 +1,6 @@
 #include "app/WindowHints.h"
 
-#include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -47,30 +47,50 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Qt's own bit for a utility window among the window types it reads from
-// a window's "_q_xcb_wm_window_type" property, which it then writes with
-// every change of the window's flags.
-constexpr int kQtUtilityWindowType = 0x20;
-
 // WM_HINTS: nine fields, the flags first and the window group last.
 constexpr std::uint32_t kWmHintsLength = 9;
 constexpr std::uint32_t kWindowGroupHint = 1u << 6;
 
-// The floating window, before it is mapped: a utility window, with no
-// button of its own in a task list or a pager. Written here, since the
-// window is no tool window for Qt (see IsFloatingWindow).
+// The running window manager's name (_NET_WM_NAME of its check window).
+QByteArray WindowManagerName(xcb_connection_t* connection) {
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen) return {};
+  auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr);
+    QByteArray value;
+    if (reply && reply->type == type)
+      value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                         xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+  };
+  const QByteArray check =
+      property(screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+  if (check.size() < 4) return {};
+  xcb_window_t wm = 0;
+  std::memcpy(&wm, check.constData(), sizeof wm);
+  return property(wm, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+}
+
+// The floating window, before it is mapped: a window without owner, with
+// no button of its own in a task list or a pager.
 void ApplyFloatingWindowHints(QWidget* window) {
   xcb_connection_t* connection = Connection();
   if (!connection || !window->windowHandle()) return;
-  window->windowHandle()->setProperty("_q_xcb_wm_window_type", kQtUtilityWindowType);
   const auto id = static_cast<xcb_window_t>(window->winId());
-  // Out of the program's window group, which Qt gives every window: xfwm4
-  // minimises a whole group with its main window. Qt changes only single
-  // fields of these hints later on, so the group stays out.
-  xcb_get_property_reply_t* hints = xcb_get_property_reply(
-      connection,
-      xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWmHintsLength),
-      nullptr);
+  // Out of the program's window group, which Qt gives every window, where
+  // the window manager minimises a whole group with its main window
+  // (xfwm4); elsewhere the group keeps the clock stacked over the main
+  // window (metacity). Qt changes only single fields of these hints later
+  // on, so the group stays out.
+  const bool outOfGroup = WindowManagerName(connection) == "Xfwm4";
+  xcb_get_property_reply_t* hints =
+      !outOfGroup ? nullptr
+                  : xcb_get_property_reply(connection,
+                                           xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS,
+                                                            XCB_ATOM_WM_HINTS, 0, kWmHintsLength),
+                                           nullptr);
   if (hints && hints->format == 32 &&
       xcb_get_property_value_length(hints) >= static_cast<int>(4 * kWmHintsLength)) {
     std::array<std::uint32_t, kWmHintsLength> fields{};
@@ -81,12 +101,6 @@ void ApplyFloatingWindowHints(QWidget* window) {
                         32, kWmHintsLength, fields.data());
   }
   std::free(hints);
-  const std::array<xcb_atom_t, 3> types{Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY"),
-                                        Atom(connection, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"),
-                                        Atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL")};
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                      Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
-                      static_cast<std::uint32_t>(types.size()), types.data());
   // Appended to what is there: Qt merges its own states into the same
   // property as it maps the window.
   const std::array<xcb_atom_t, 2> states{Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
@@ -103,29 +117,13 @@ class FixedWindowWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The floating window's first exposure, once the window manager has
-    // mapped it: a window manager that stacks a window it maps without the
-    // focus under the focused one (metacity) has done so by then, and the
-    // window is put on top, over the window it was opened from.
-    if (event->type() == QEvent::Expose && watched->isWindowType()) {
-      auto* window = static_cast<QWindow*>(watched);
-      if (window->isExposed()) {
-        window->removeEventFilter(this);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-          if (widget->windowHandle() == window) RequestRaise(widget);
-      }
-      return false;
-    }
     // Sent before the window is mapped, when its native window exists: the
     // window manager reads the hints as it takes the window on.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* widget = static_cast<QWidget*>(watched);
       if (IsFixedWindow(widget)) ApplyFixedWindowHints(widget);
 #if KIRIMO_HAVE_XCB
-      if (IsFloatingWindow(widget)) {
-        ApplyFloatingWindowHints(widget);
-        if (widget->windowHandle()) widget->windowHandle()->installEventFilter(this);
-      }
+      if (IsFloatingWindow(widget)) ApplyFloatingWindowHints(widget);
 #endif
     }
     return false;
@@ -164,35 +162,6 @@ void ApplyFixedWindowHints(QWidget* window) {
                                            decorations, 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                       atom, atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
-  xcb_flush(connection);
-#else
-  (void)window;
-#endif
-}
-
-void RequestRaise(QWidget* window) {
-#if KIRIMO_HAVE_XCB
-  xcb_connection_t* connection = Connection();
-  if (!connection || !window->testAttribute(Qt::WA_WState_Created) || !window->isVisible()) return;
-  static const xcb_atom_t restack = Atom(connection, "_NET_RESTACK_WINDOW");
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (restack == XCB_ATOM_NONE || !screen) return;
-  // Source indication 2: asked for on the user's behalf, which window
-  // managers carry out whichever window has the focus; no sibling: the top
-  // of the window's layer.
-  constexpr std::uint32_t kFromPager = 2;
-  constexpr std::uint32_t kAbove = 0;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window->winId());
-  message.type = restack;
-  message.data.data32[0] = kFromPager;
-  message.data.data32[1] = XCB_WINDOW_NONE;
-  message.data.data32[2] = kAbove;
-  xcb_send_event(connection, 0, screen->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
 #else
   (void)window;

@@ -16,21 +16,15 @@ namespace kirimo {
 bool IsFixedWindow(const QWidget* window);
 
 // Whether a window is the floating window (the borderless clock). On X11
-// it is a top-level window of its own for Qt, not a tool window: Qt makes
-// a tool window transient for the program's group, and window managers
-// such as xfwm4 then minimise it with the main window. It gets a utility
-// window's hints instead, without a task-list button.
+// Qt puts every window into the program's window group, and xfwm4 then
+// minimises the clock with the main window: there the clock's hints take
+// it out of the group. Everywhere they keep it out of the task list.
 bool IsFloatingWindow(const QWidget* window);
 
 // Writes the fixed window's hints on its native window (X11 only; elsewhere
 // nothing). Qt writes its own whenever the window's flags change, so this
 // follows every such change (an always-on-top switch).
 void ApplyFixedWindowHints(QWidget* window);
-
-// Asks the window manager to put the window at the top of its layer (X11
-// only). A raise by the program alone is refused by metacity while another
-// window has the focus.
-void RequestRaise(QWidget* window);
 
 // Watches every window of the program and gives each fixed one its hints
 // just before it is first mapped.

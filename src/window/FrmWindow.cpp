@@ -76,23 +76,10 @@ std::u16string TwipsText(int pixels) {
 
 }  // namespace
 
-namespace {
-
-// A window of its own, without owner: it stays when the main window is
-// minimised. Windows makes a tool window that (no task-bar button, still
-// independent); X11 window managers take a Qt tool window for a transient
-// of the program's group and minimise it with the main window, so there it
-// is an ordinary top-level window with a utility window's hints (see the
-// application's window hints).
-Qt::WindowFlags FloatingWindowFlags() {
-  const Qt::WindowType type =
-      QGuiApplication::platformName() == QLatin1String("xcb") ? Qt::Window : Qt::Tool;
-  return type | Qt::FramelessWindowHint;
-}
-
-}  // namespace
-
-FrmWindow::FrmWindow(AppContext& ctx) : QWidget(nullptr, FloatingWindowFlags()), ctx_(ctx) {
+// A tool window, without a task-bar button; on X11 the application's
+// window hints keep it a window of its own (see IsFloatingWindow).
+FrmWindow::FrmWindow(AppContext& ctx)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx) {
   setObjectName(QStringLiteral("frmWindow"));
   setWindowTitle(QStringLiteral("Kirimo"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -60,6 +60,9 @@ if [ "${1:-}" = --all ]; then
     # A real screen locker of the journeys' session bus, which Kirimo locks
     # again with (journeys/relock.sh).
     mate-screensaver
+    # The window journeys again on the other common window managers
+    # (tests/e2e/desktops.sh).
+    xfwm4 metacity fluxbox icewm
   )
 elif [ $# -gt 0 ]; then
   echo "usage: tools/setup.sh [--all]" >&2

@@ -6,7 +6,8 @@
 # test earns its keep, then the core's tests built for Windows and run under
 # Wine, the Windows program built, packaged (its zip's licences and stripped
 # DLLs checked) and driven under Wine, a minute of fuzzing per target, and
-# last the journeys on a real X desktop and the smoke test on native Wayland.
+# last the journeys on a real X desktop (the window journeys on five window
+# managers) and the smoke test on native Wayland.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh --all
@@ -39,7 +40,9 @@ timeout 1800 bash tests/e2e/wine.sh
 # The settings reader and writer and the cipher against arbitrary input.
 bash tools/fuzz.sh 60
 
-# Last, the program itself on a real X desktop, as a person uses it.
+# Last, the program itself on a real X desktop, as a person uses it, and
+# its windows again on xfwm4, metacity, fluxbox and icewm.
 bash tests/e2e/journeys.sh
+bash tests/e2e/desktops.sh
 # Native Wayland with no X server at all: a memo entered, recalled, kept.
 bash tests/e2e/wayland.sh

@@ -388,6 +388,17 @@ void FrmMain::Timer1_Timer() {
   AutoClearTick(ctx_);
 }
 
+void FrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The window has one size. A window manager that offers to maximise it
+  // anyway (fluxbox's window menu) is answered by putting it back, so that
+  // it neither covers the screen nor is stored at the screen's corner.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+    QTimer::singleShot(0, this, [this] {
+      if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
+    });
+}
+
 void FrmMain::closeEvent(QCloseEvent* event) {
   // However the close comes (close box, end command, logout), shutdown
   // saves once; a close after a logout's save finds nothing left to save.

@@ -64,6 +64,7 @@ class FrmMain : public QMainWindow {
   void Timer1_Timer();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

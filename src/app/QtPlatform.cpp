@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,20 @@ MsgAnswer QtMessageBoxes::Show(const QString& text, MsgIcon icon, MsgButtons but
   // Fixed in size, with nothing to minimise or maximise, as every window
   // of the program.
   box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  // Every box is shown with the program's windows lifted from on top; a
+  // window manager that keeps one there anyway (icewm) would leave the box
+  // under it, and the program would look frozen. The box belongs to the
+  // program's main window when that is on the screen, and every window
+  // manager keeps a window's own box above it.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const auto owner = std::find_if(windows.begin(), windows.end(), [&box](const QWidget* w) {
+    return w != &box && w->isVisible() && !w->isMinimized() && IsFixedWindow(w) &&
+           w->windowHandle() && w->objectName() == QLatin1String("frmMain");
+  });
+  if (owner != windows.end()) {
+    box.winId();
+    if (box.windowHandle()) box.windowHandle()->setTransientParent((*owner)->windowHandle());
+  }
   if (systemModal) {
     // Nothing of ours is on screen yet, so the box must not hide behind
     // the window the user is working in.

@@ -1,11 +1,14 @@
 #include "app/WindowHints.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if KIRIMO_HAVE_XCB
 #include <xcb/xcb.h>
@@ -28,13 +31,83 @@ constexpr std::uint32_t kDecorBorder = 1u << 1;
 constexpr std::uint32_t kDecorTitle = 1u << 3;
 constexpr std::uint32_t kDecorMenu = 1u << 4;
 
-xcb_atom_t HintsAtom(xcb_connection_t* connection) {
-  static const char kName[] = "_MOTIF_WM_HINTS";
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(reply);
   return atom;
+}
+
+xcb_atom_t HintsAtom(xcb_connection_t* connection) { return Atom(connection, "_MOTIF_WM_HINTS"); }
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// WM_HINTS: nine fields, the flags first and the window group last.
+constexpr std::uint32_t kWmHintsLength = 9;
+constexpr std::uint32_t kWindowGroupHint = 1u << 6;
+
+// The running window manager's name (_NET_WM_NAME of its check window).
+QByteArray WindowManagerName(xcb_connection_t* connection) {
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen) return {};
+  auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr);
+    QByteArray value;
+    if (reply && reply->type == type)
+      value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                         xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+  };
+  const QByteArray check =
+      property(screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+  if (check.size() < 4) return {};
+  xcb_window_t wm = 0;
+  std::memcpy(&wm, check.constData(), sizeof wm);
+  return property(wm, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+}
+
+// The floating window, before it is mapped: a window without owner, with
+// no button of its own in a task list or a pager.
+void ApplyFloatingWindowHints(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !window->windowHandle()) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // Out of the program's window group, which Qt gives every window, where
+  // the window manager minimises a whole group with its main window
+  // (xfwm4); elsewhere the group keeps the clock stacked over the main
+  // window (metacity). Qt changes only single fields of these hints later
+  // on, so the group stays out.
+  const bool outOfGroup = WindowManagerName(connection) == "Xfwm4";
+  xcb_get_property_reply_t* hints =
+      !outOfGroup ? nullptr
+                  : xcb_get_property_reply(connection,
+                                           xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS,
+                                                            XCB_ATOM_WM_HINTS, 0, kWmHintsLength),
+                                           nullptr);
+  if (hints && hints->format == 32 &&
+      xcb_get_property_value_length(hints) >= static_cast<int>(4 * kWmHintsLength)) {
+    std::array<std::uint32_t, kWmHintsLength> fields{};
+    std::memcpy(fields.data(), xcb_get_property_value(hints), sizeof fields);
+    fields[0] &= ~kWindowGroupHint;
+    fields[kWmHintsLength - 1] = 0;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                        32, kWmHintsLength, fields.data());
+  }
+  std::free(hints);
+  // Appended to what is there: Qt merges its own states into the same
+  // property as it maps the window.
+  const std::array<xcb_atom_t, 2> states{Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                         Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, Atom(connection, "_NET_WM_STATE"),
+                      XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(states.size()), states.data());
+  xcb_flush(connection);
 }
 #endif
 
@@ -49,6 +122,9 @@ class FixedWindowWatch : public QObject {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* widget = static_cast<QWidget*>(watched);
       if (IsFixedWindow(widget)) ApplyFixedWindowHints(widget);
+#if KIRIMO_HAVE_XCB
+      if (IsFloatingWindow(widget)) ApplyFloatingWindowHints(widget);
+#endif
     }
     return false;
   }
@@ -65,11 +141,15 @@ bool IsFixedWindow(const QWidget* window) {
          !flags.testFlag(Qt::FramelessWindowHint);
 }
 
+bool IsFloatingWindow(const QWidget* window) {
+  return window && window->isWindow() && window->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+         window->objectName() == QLatin1String("frmWindow");
+}
+
 void ApplyFixedWindowHints(QWidget* window) {
 #if KIRIMO_HAVE_XCB
   if (!IsFixedWindow(window) || !window->testAttribute(Qt::WA_WState_Created)) return;
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = Connection();
   if (!connection) return;
   static const xcb_atom_t atom = HintsAtom(connection);
   if (atom == XCB_ATOM_NONE) return;

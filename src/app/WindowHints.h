@@ -15,6 +15,12 @@ namespace kirimo {
 // top-level window marked with MSWindowsFixedSizeDialogHint.
 bool IsFixedWindow(const QWidget* window);
 
+// Whether a window is the floating window (the borderless clock). On X11
+// Qt puts every window into the program's window group, and xfwm4 then
+// minimises the clock with the main window: there the clock's hints take
+// it out of the group. Everywhere they keep it out of the task list.
+bool IsFloatingWindow(const QWidget* window);
+
 // Writes the fixed window's hints on its native window (X11 only; elsewhere
 // nothing). Qt writes its own whenever the window's flags change, so this
 // follows every such change (an always-on-top switch).

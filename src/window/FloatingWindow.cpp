@@ -79,8 +79,9 @@ QString FloatingWindowText(AppContext& ctx) {
   return window ? window->Text() : QString();
 }
 
-void CentreFloatingWindow(QWidget* window) {
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+void CentreFloatingWindow(QWidget* window, const QScreen* on) {
+  const QScreen* screen = on ? on : window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
   const double top = (PixelsToTwips(area.height()) - PixelsToTwips(window->height())) / 2;

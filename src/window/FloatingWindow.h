@@ -6,6 +6,7 @@
 
 #include "window/Clock.h"
 
+class QScreen;
 class QWidget;
 
 namespace kirimo {
@@ -28,8 +29,9 @@ void SetFloatingWindowText(AppContext& ctx, const QString& text);
 void SetFloatingWindowNote(AppContext& ctx, const QString& note);
 // The floating window's text (without a note); empty while it is closed.
 QString FloatingWindowText(AppContext& ctx);
-// Centres a window on its screen: the top first, then the left.
-void CentreFloatingWindow(QWidget* window);
+// Centres a window on a screen (its own unless `on` is given): the top
+// first, then the left.
+void CentreFloatingWindow(QWidget* window, const QScreen* on = nullptr);
 // Puts the open floating window above the program's other windows (never
 // above a message box).
 void RaiseFloatingWindow(AppContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +76,8 @@ std::u16string TwipsText(int pixels) {
 
 }  // namespace
 
+// A tool window, without a task-bar button; on X11 the application's
+// window hints keep it a window of its own (see IsFloatingWindow).
 FrmWindow::FrmWindow(AppContext& ctx)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), ctx_(ctx) {
   setObjectName(QStringLiteral("frmWindow"));
@@ -130,7 +133,12 @@ void FrmWindow::Form_Load() {
   RunCommand(ctx_, kLoadFailure, [&](SettingsAccess& settings) {
     if (s.firstStartDone != 1) {
       resize(TwipsToPixels(kDefaultWidth), TwipsToPixels(kDefaultHeight));
-      CentreFloatingWindow(this);
+      // Over the main window it is opened from: on its monitor (the
+      // primary one at a first start), not wherever a window not yet shown
+      // happens to lie.
+      const QWidget* main = ctx_.windows.frmMain;
+      const QScreen* screen = main ? main->screen() : nullptr;
+      CentreFloatingWindow(this, screen ? screen : QGuiApplication::primaryScreen());
       s.firstStartDone = 1;
     } else {
       auto read = [&](std::u16string_view key) {

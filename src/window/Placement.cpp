@@ -87,9 +87,12 @@ bool PlacesKnown() { return !QGuiApplication::platformName().startsWith(QLatin1S
 
 bool KeepWithinReach(QWidget* window, const QRect& outer, int gripHeight) {
   if (!PlacesKnown()) return false;
-  const QList<QRect> screens = ScreenAreas();
+  // Measured on what the panels leave free: a title bar under a panel
+  // that reserves its room cannot be taken hold of, though it is on the
+  // screen.
+  const QList<QRect> areas = AvailableScreenAreas();
   // Without a screen there is nothing to measure against.
-  if (screens.isEmpty() || WithinReach(outer, gripHeight, screens)) return false;
+  if (areas.isEmpty() || WithinReach(outer, gripHeight, areas)) return false;
   KeepInside(window, outer);
   return true;
 }

@@ -32,7 +32,9 @@ QPoint PlaceInside(const QRect& window, const QList<QRect>& areas);
 QList<QRect> ScreenAreas();
 QList<QRect> AvailableScreenAreas();
 
-// Brings a top-level window within reach when it is out of reach; `outer`
+// Brings a top-level window within reach of the mouse when it is out of
+// reach of it on the screens' available areas (a window under a panel
+// that reserves its room is out of reach); `outer`
 // is its rectangle with the frame. True when it was moved.
 bool KeepWithinReach(QWidget* window, const QRect& outer, int gripHeight);
 

@@ -1,6 +1,11 @@
 # A private X desktop for one journey: Xvfb, a window manager and a session
 # bus, each its own process, started and stopped by PID, with a HOME,
 # XDG_RUNTIME_DIR and program copy of its own. Sourced by the journeys.
+#
+# E2E_WM: the window manager, openbox unless it names another that
+# start_wm knows (xfwm4, metacity, fluxbox, icewm).
+# E2E_SCREEN: the screen's size, 1280x800 unless a journey asks for more
+# (two monitors side by side, see split_monitors).
 
 set -euo pipefail
 
@@ -18,7 +23,7 @@ fail() {
   echo "FAIL [$journey]: $*" >&2
   if [ -n "${DISPLAY:-}" ]; then import -window root "$E2E_OUT/$journey-failed.png" 2>/dev/null || true; fi
   local log
-  for log in kirimo xvfb openbox atspi; do
+  for log in kirimo xvfb wm atspi; do
     [ -n "$work" ] && [ -f "$work/$log.log" ] && cp "$work/$log.log" "$E2E_OUT/$journey-$log.log"
   done
   [ -n "${kirimo_pid:-}" ] && ax dump "" >"$E2E_OUT/$journey-windows.txt" 2>&1 || true
@@ -49,7 +54,7 @@ start_desktop() {
   # starts over whenever its last client leaves (the probes below, and
   # dbus-launch, are such clients), and a client connecting meanwhile is
   # refused: "openbox did not start".
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x800}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   desktop_pids+=($!)
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -59,16 +64,83 @@ start_desktop() {
 
   eval "$(dbus-launch --sh-syntax)"
   desktop_pids+=("$DBUS_SESSION_BUS_PID")
-  openbox >"$work/openbox.log" 2>&1 &
-  desktop_pids+=($!)
+  start_wm
   # The accessibility bus, on this session's bus, for reading the windows
   # as a screen reader does.
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
   desktop_pids+=($!)
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start on $DISPLAY (Xvfb $(kill -0 "${desktop_pids[0]}" 2>/dev/null && echo alive || echo gone)): $(cat "$work/openbox.log")"
+  wmctrl -m >/dev/null 2>&1 || fail "$wm did not start on $DISPLAY (Xvfb $(kill -0 "${desktop_pids[0]}" 2>/dev/null && echo alive || echo gone)): $(cat "$work/wm.log")"
   sleep 0.3
+  # The desktops that come with a panel of their own: its place is taken
+  # before the journey begins.
+  case $wm in fluxbox | icewm) wait_work_area_shrunk ;; esac
+}
+
+# start_wm: the window manager E2E_WM names, as a user's session starts it,
+# with its own defaults (a fresh HOME): fluxbox with its toolbar, icewm with
+# its taskbar, both at the bottom.
+wm=${E2E_WM:-openbox}
+start_wm() {
+  local command
+  case $wm in
+    openbox) command=(openbox) ;;
+    # No compositing: Xvfb has no GL, and the windows' places are the same.
+    xfwm4) command=(xfwm4 --compositor=off) ;;
+    metacity) command=(metacity --no-composite --sm-disable) ;;
+    # Without a wallpaper, whose setter it asks for in a message window.
+    fluxbox)
+      mkdir -p "$HOME/.fluxbox"
+      echo "background: none" >"$HOME/.fluxbox/overlay"
+      command=(fluxbox)
+      ;;
+    icewm) command=(icewm) ;;
+    *) fail "no window manager '$wm' known" ;;
+  esac
+  "${command[@]}" >"$work/wm.log" 2>&1 &
+  desktop_pids+=($!)
+}
+
+# work_area: "X Y WIDTH HEIGHT", the part of the screen the panels leave
+# free, as the window manager publishes it.
+work_area() { xprop -root _NET_WORKAREA | sed 's/^[^=]*= //; s/,//g' | cut -d' ' -f1-4; }
+
+wait_work_area_shrunk() {
+  local x y w h
+  for _ in $(seq 50); do
+    read -r x y w h < <(work_area 2>/dev/null || echo "0 0 0 0")
+    [ "$w" -gt 0 ] && [ "$((w * h))" -lt "$(screen_pixels)" ] && return 0
+    sleep 0.1
+  done
+  fail "$wm's panel took no room: work area $(work_area)"
+}
+
+screen_pixels() { xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] * d[2] }'; }
+
+# start_strut_panel: a panel along the top that reserves its 32 pixels
+# (the trayer panel with a strut, as a desktop's panel does), where the
+# window manager has none of its own.
+start_strut_panel() {
+  case $wm in fluxbox | icewm) return 0 ;; esac
+  trayer --edge top --align left --widthtype percent --width 100 --height 32 --SetDockType true \
+    --SetPartialStrut true --transparent false --tint 0xc0c0c0 >"$work/trayer.log" 2>&1 &
+  desktop_pids+=($!)
+  wait_work_area_shrunk
+  sleep 0.3
+}
+
+# split_monitors LEFT RIGHT PRIMARY: the screen shown as two monitors side
+# by side, LEFT and RIGHT pixels wide, the one named PRIMARY (left or right)
+# the primary, as RandR 1.5 tells programs of a second monitor.
+split_monitors() {
+  local height
+  height=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
+  local left_name=left right_name=right
+  [ "$3" = left ] && left_name="*left" || right_name="*right"
+  xrandr --setmonitor "$left_name" "$1/$(($1 / 4))x$height/$((height / 4))+0+0" none
+  xrandr --setmonitor "$right_name" "$2/$(($2 / 4))x$height/$((height / 4))+$1+0" none
+  xrandr --listmonitors >"$work/monitors.txt"
 }
 
 stop_desktop() {
@@ -79,7 +151,12 @@ stop_desktop() {
     kill -KILL "$kirimo_pid" 2>/dev/null || true
   fi
   for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${desktop_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # fluxbox can sit out a TERM once its display has gone.
+  for pid in "${desktop_pids[@]}"; do
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   desktop_pids=()
   kirimo_pid=""
   ini_file=""
@@ -98,7 +175,7 @@ start_kirimo() {
 # compared here, in UTF-8, not by xdotool's expressions, which mis-match
 # Japanese names in some locales.
 kirimo_windows() {
-  wmctrl -lp | awk -v pid="$kirimo_pid" '$3 == pid { id = $1; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); print id, $0 }'
+  wmctrl -lp 2>/dev/null | awk -v pid="$kirimo_pid" '$3 == pid { id = $1; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); print id, $0 }'
 }
 
 # wait_window NAME: the id of the copy's mapped window with exactly this name.

@@ -11,13 +11,12 @@
 
 namespace kirimo::testing {
 
-struct RunningProgram {
+struct RunningProgram : FakeDesktop {
   // iniBytes makes Kirim.ini's bytes (with the program's random source, for
   // stored texts).
-  explicit RunningProgram(const std::function<std::string(RandomSource&)>& iniBytes)
-      : location(dir.path()) {
+  explicit RunningProgram(const std::function<std::string(RandomSource&)>& iniBytes) {
     WriteBytes(dir.path() / "Kirim.ini", iniBytes(random));
-    ctx.shortcutRoutes = {&keys, &paste, &recall};
+    ctx.shortcutRoutes = routes();
     frmMain = StartProgram(ctx);
     if (!frmMain) throw std::runtime_error("the program did not start");
   }
@@ -26,21 +25,7 @@ struct RunningProgram {
     RestoreEndSignals();
   }
 
-  TempDir dir;
-  FakeMessageBoxes boxes;
-  FakeClock clock;
-  FakeLock lock;
-  DirLocation location;
-  SeededRandom random;
-  FakeTray tray;
-  FakeStacking stacking;
-  FakeLauncher launcher;
-  FakeScreenLock screenLock;
-  FakeGlobalShortcuts keys;
-  FakePaste paste;
-  FakeRecallChannel recall;
-  AppContext ctx{
-      Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock}};
+  AppContext ctx{services()};
   std::unique_ptr<FrmMain> frmMain;
 };
 

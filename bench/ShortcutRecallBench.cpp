@@ -34,7 +34,7 @@ struct ProgramWithKeys : RunningProgram {
                  "\r\nDAIMEI1=" + Stored(u"home", random) +
                  "\r\n[Options]\r\nHOTKEYS=1\r\nKEY1=Ctrl+Alt+1\r\nPASTE=0\r\n";
         }) {
-    if (!keys.Registered(QKeySequence(QStringLiteral("Ctrl+Alt+1"))))
+    if (!shortcuts.Registered(QKeySequence(QStringLiteral("Ctrl+Alt+1"))))
       throw std::runtime_error("the key was not taken");
   }
   void ExpectRecalled() const {
@@ -57,7 +57,7 @@ BENCHMARK(BM_RecallByClick)
 void BM_RecallByShortcut(benchmark::State& state) {
   ProgramWithKeys program;
   const QKeySequence key(QStringLiteral("Ctrl+Alt+1"));
-  for (auto _ : state) program.keys.Press(key);
+  for (auto _ : state) program.shortcuts.Press(key);
   program.ExpectRecalled();
 }
 BENCHMARK(BM_RecallByShortcut)

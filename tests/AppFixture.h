@@ -237,9 +237,32 @@ using testing_support::WriteBytes;
 // The program as a user meets it, against Kirim.ini in a temporary
 // directory. Each start is a fresh run: a new context, as a new process
 // would have, and the same start routine as main().
-class AppFixture : public ::testing::Test {
+// Every seam's test double, with a settings directory of its own: what a
+// started program is given in place of the desktop.
+struct FakeDesktop {
+  FakeDesktop() : location(dir.path()) {}
+  Services services() {
+    return Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock};
+  }
+  ShortcutRoutes routes() { return {&shortcuts, &paste, &recallChannel}; }
+
+  TempDir dir;
+  FakeMessageBoxes boxes;
+  FakeClock clock;
+  FakeLock lock;
+  DirLocation location;
+  SeededRandom random;
+  FakeTray tray;
+  FakeStacking stacking;
+  FakeLauncher launcher;
+  FakeGlobalShortcuts shortcuts;
+  FakePaste paste;
+  FakeRecallChannel recallChannel;
+  FakeScreenLock screenLock;
+};
+
+class AppFixture : public ::testing::Test, protected FakeDesktop {
  protected:
-  AppFixture() : location(dir.path()) {}
   ~AppFixture() override { Stop(); }
 
   std::filesystem::path ini() const { return dir.path() / "Kirim.ini"; }
@@ -249,15 +272,14 @@ class AppFixture : public ::testing::Test {
   // Starts the program; false when it refused to run (another copy).
   bool TryStart() {
     Stop();
-    context_ = std::make_unique<AppContext>(
-        Services{boxes, clock, lock, location, random, tray, stacking, launcher, screenLock});
+    context_ = std::make_unique<AppContext>(services());
     context_->onTopmostPair = [this] { boxes.pairPending = true; };
     // A new process: nothing taken, nothing listening.
     shortcuts.registered.clear();
     shortcuts.onPressed = nullptr;
     recallChannel.key.clear();
     recallChannel.onRecall = nullptr;
-    context_->shortcutRoutes = {&shortcuts, &paste, &recallChannel};
+    context_->shortcutRoutes = routes();
     main = StartProgram(*context_);
     loadResult = main ? LoadResult::Running : LoadResult::Terminate;
     return main != nullptr;
@@ -322,19 +344,6 @@ class AppFixture : public ::testing::Test {
     throw std::runtime_error(std::string("no menu item ") + name);
   }
 
-  TempDir dir;
-  FakeMessageBoxes boxes;
-  FakeClock clock;
-  FakeLock lock;
-  DirLocation location;
-  SeededRandom random;
-  FakeTray tray;
-  FakeStacking stacking;
-  FakeLauncher launcher;
-  FakeGlobalShortcuts shortcuts;
-  FakePaste paste;
-  FakeRecallChannel recallChannel;
-  FakeScreenLock screenLock;
   std::unique_ptr<FrmMain> main;
   LoadResult loadResult = LoadResult::Running;
   int passwordDialogsShown = 0;

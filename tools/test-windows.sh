@@ -44,6 +44,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix"
   "$wine" wineboot --init >/dev/null 2>&1
 fi
+# Each run starts on a wineserver of its own. Left to itself the server
+# quits a few seconds after its last client, and a run started in that
+# moment dies with "recvmsg: Connection reset by peer" before its first
+# test: so the last one is waited for to its end. (A server kept alive
+# instead would keep Wine's services, and with them the pipe into tee, open.)
+wait_for_wineserver() { timeout 60 "$wineserver" -w 2>/dev/null || true; }
+wait_for_wineserver
 
 # GoogleTest's own summary lines, added up into one closing line. Its brief
 # mode lists each failure but prints no count of them: those are the tests
@@ -56,6 +63,7 @@ for suite in settings_tests cipher_tests; do
   if ! "$wine" "$build/kirimo/bin/$suite.exe" --gtest_brief=1 2>&1 | tee "$log"; then
     status=1
   fi
+  wait_for_wineserver
   ran=$(count ========== "$log")
   if [ -z "$ran" ]; then
     echo "$suite.exe ended without its summary (crashed?)"

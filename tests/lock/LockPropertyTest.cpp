@@ -311,9 +311,11 @@ class LockSystem : public LockFixture {
     return dialog && dialog->isVisible() ? dialog : nullptr;
   }
   // Entries in the dialog of the lock again; a click on the icon brings it
-  // when it is not open.
+  // when it is not open. Without an icon a closed dialog comes back from the
+  // event loop by itself, so that runs first.
   void AnswerAgain(const std::vector<Entry>& entries) {
     boxes.shown.clear();
+    QCoreApplication::processEvents();
     if (!PasswordDialog()) tray.Click(TrayCode::kLeftDown);
     RC_ASSERT(PasswordDialog() != nullptr);
     for (const Entry& e : entries) {

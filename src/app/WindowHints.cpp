@@ -1,5 +1,7 @@
 #include "app/WindowHints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,6 +111,72 @@ void ApplyFloatingWindowHints(QWidget* window) {
                       XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(states.size()), states.data());
   xcb_flush(connection);
 }
+
+// The clock is opened beside the main window, which keeps the focus; some
+// window managers (icewm) then flag it as asking for the user's attention,
+// which a task list or pager shows as a blinking entry. The clock never has
+// anything to ask: whenever its state gains the flag, the window manager is
+// asked to take it off again.
+class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  AttentionWatch(QObject* parent, xcb_connection_t* connection)
+      : QObject(parent),
+        connection_(connection),
+        state_(Atom(connection, "_NET_WM_STATE")),
+        attention_(Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (notify->atom != state_ || notify->state != XCB_PROPERTY_NEW_VALUE ||
+        !IsClock(notify->window) || !AsksForAttention(notify->window))
+      return false;
+    xcb_client_message_event_t remove{};
+    remove.response_type = XCB_CLIENT_MESSAGE;
+    remove.format = 32;
+    remove.window = notify->window;
+    remove.type = state_;
+    remove.data.data32[0] = 0;  // _NET_WM_STATE_REMOVE
+    remove.data.data32[1] = attention_;
+    remove.data.data32[3] = 1;  // from an ordinary program
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    if (!screen) return false;
+    xcb_send_event(connection_, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&remove));
+    xcb_flush(connection_);
+    // Qt reads the new state as well.
+    return false;
+  }
+
+ private:
+  static bool IsClock(xcb_window_t id) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (IsFloatingWindow(w) && w->internalWinId() == id) return true;
+    return false;
+  }
+
+  bool AsksForAttention(xcb_window_t id) const {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, id, state_, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool asks = false;
+    if (reply && reply->format == 32) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / 4;
+      for (int i = 0; i < count && !asks; ++i) asks = atoms[i] == attention_;
+    }
+    std::free(reply);
+    return asks;
+  }
+
+  xcb_connection_t* connection_;
+  xcb_atom_t state_;
+  xcb_atom_t attention_;
+};
 #endif
 
 class FixedWindowWatch : public QObject {
@@ -170,6 +238,9 @@ void ApplyFixedWindowHints(QWidget* window) {
 
 void InstallFixedWindowHints(QObject* application) {
   application->installEventFilter(new FixedWindowWatch(application));
+#if KIRIMO_HAVE_XCB
+  if (xcb_connection_t* connection = Connection()) new AttentionWatch(application, connection);
+#endif
 }
 
 }  // namespace kirimo

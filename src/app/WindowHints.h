@@ -27,7 +27,8 @@ bool IsFloatingWindow(const QWidget* window);
 void ApplyFixedWindowHints(QWidget* window);
 
 // Watches every window of the program and gives each fixed one its hints
-// just before it is first mapped.
+// just before it is first mapped; on X11 it also takes back the window
+// manager's attention flag from the clock, which never has anything to ask.
 void InstallFixedWindowHints(QObject* application);
 
 }  // namespace kirimo

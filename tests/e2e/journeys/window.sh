@@ -263,6 +263,13 @@ clock_over_the_main_window_at_every_start() {
   stacked_above "$floating" "$main" ||
     fail "the clock $floating opened under the main window $main: $(xprop -root _NET_CLIENT_LIST_STACKING)"
   ax center "push button" "日付/時計非表示" Kirimo >/dev/null || fail "the clock button does not say the clock is shown"
+  # Opened with the program, neither window asks for the user's attention
+  # (a blinking task-list entry) as a window kept from the focus would.
+  local id
+  for id in "$floating" "$main"; do
+    ! xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION ||
+      fail "window $id asks for attention at the start: $(xprop -id "$id" _NET_WM_STATE)"
+  done
   shot restarted-over-main
   stop_desktop
 }

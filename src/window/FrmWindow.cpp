@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/AppContext.h"
 #include "base/Command.h"
@@ -125,7 +127,11 @@ void FrmWindow::FitLabel() {
   lblText->setGeometry(0, 0, width(), lblText->fontMetrics().height());
 }
 
-void FrmWindow::resizeEvent(QResizeEvent*) { FitLabel(); }
+void FrmWindow::resizeEvent(QResizeEvent* event) {
+  // The program's own resizes come unprompted by the window system.
+  if (!event->spontaneous()) given_ = event->size();
+  FitLabel();
+}
 
 void FrmWindow::Form_Load() {
   loaded_ = true;
@@ -187,7 +193,9 @@ void FrmWindow::Form_Unload() {
   }
   // A place that cannot be stored is said so: the next start would put the
   // window somewhere else.
-  const QRect g = geometry();
+  QRect g = geometry();
+  if (std::abs(g.width() - given_.width()) <= 1 && std::abs(g.height() - given_.height()) <= 1)
+    g.setSize(given_);
   RunCommand(ctx_, kUnloadFailure, [&](SettingsAccess& settings) {
     settings.Write(TwipsText(g.x()), u"LEFT", kFrmWindow);
     settings.Write(TwipsText(g.y()), u"TOP", kFrmWindow);

@@ -56,6 +56,11 @@ class FrmWindow : public QWidget {
   QString text_;
   QString note_;
   QPixmap background_;
+  // The size the program last gave the window. At a fractional scale
+  // (150 %) Qt tells the window manager to size it in steps of two device
+  // pixels, and the window ends a pixel short of it: that pixel is not the
+  // user's doing and is not stored.
+  QSize given_;
 
   // The press that may become a move: the button, where it went down, and
   // whether the window follows the mouse by hand (where the desktop cannot

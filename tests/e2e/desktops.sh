@@ -11,7 +11,8 @@ set -euo pipefail
 here=$(dirname "$0")
 window_journeys=(clock_stays_when_the_main_window_is_minimised message_box_over_a_topmost_main_window
   places_under_a_panel_come_out first_clock_on_the_primary_monitor
-  maximise_leaves_the_main_window_as_it_is clock_over_the_main_window_at_every_start)
+  maximise_leaves_the_main_window_as_it_is clock_over_the_main_window_at_every_start
+  clock_size_kept_at_a_high_scale)
 [ $# -gt 0 ] || set -- xfwm4 metacity fluxbox icewm
 status=0
 for wm in "$@"; do

@@ -13,7 +13,7 @@ write_clock_ini() {
   shift 2
   write_ini "[MyData]" "SHYOKAI=1" "WINDOWFLAG=1" "WINHYOUJI=t" "TIMECASE=a" "TIMEFLAG=t" "$@" \
     "[frmMain]" "LEFT=$left" "TOP=$top" \
-    "[frmWindow]" "LEFT=${clock_left:-6000}" "TOP=${clock_top:-9000}" "WIDTH=3000" "HEIGHT=495"
+    "[frmWindow]" "LEFT=${clock_left:-6000}" "TOP=${clock_top:-9000}" "WIDTH=3000" "HEIGHT=${clock_height:-495}"
 }
 
 # viewable ID: whether the X window is on the screen now.
@@ -185,3 +185,26 @@ maximise_leaves_the_main_window_as_it_is() {
 journeys+=(clock_stays_when_the_main_window_is_minimised message_box_over_a_topmost_main_window
   places_under_a_panel_come_out first_clock_on_the_primary_monitor
   maximise_leaves_the_main_window_as_it_is)
+
+# At a high scale (a 4K screen at 150 %) the clock's stored size comes back
+# as it was stored, start after start: no pixel lost to rounding each time.
+clock_size_kept_at_a_high_scale() {
+  E2E_SCREEN=3840x2160 start_desktop "scale-$wm"
+  export QT_SCALE_FACTOR=1.5
+  clock_height=510 write_clock_ini 3000 3000
+  local run main size
+  for run in 1 2; do
+    start_kirimo
+    main=$(main_window)
+    floating_window >/dev/null
+    sleep 1
+    wmctrl -ic "$main"
+    wait_exit || fail "exit status $?"
+    size=$(ini | tr -d '\r' | sed -n '/^\[frmWindow\]/,/^\[/p' | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
+    [ "$size" = "WIDTH=3000 HEIGHT=510 " ] || fail "start $run stored the clock as $size"
+  done
+  unset QT_SCALE_FACTOR
+  stop_desktop
+}
+
+journeys+=(clock_size_kept_at_a_high_scale)

@@ -112,6 +112,16 @@ void ApplyFloatingWindowHints(QWidget* window) {
   xcb_flush(connection);
 }
 
+// At a fractional scale (150 %) Qt gives the window manager a resize
+// increment even for a window that has none, and with it the base size of a
+// window that has none either, scaled to -2 by -2. fluxbox sizes such a
+// window 65534 pixels square, and the program then hangs on drawing it. A
+// base size of nothing is what such a window means.
+void GiveBaseSize(QWidget* widget) {
+  QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr;
+  if (window && !window->baseSize().isValid() && Connection()) window->setBaseSize(QSize(0, 0));
+}
+
 // The clock is opened beside the main window, which keeps the focus; some
 // window managers (icewm) then flag it as asking for the user's attention,
 // which a task list or pager shows as a blinking entry. The clock never has
@@ -192,6 +202,7 @@ class FixedWindowWatch : public QObject {
       if (IsFixedWindow(widget)) ApplyFixedWindowHints(widget);
 #if KIRIMO_HAVE_XCB
       if (IsFloatingWindow(widget)) ApplyFloatingWindowHints(widget);
+      GiveBaseSize(widget);
 #endif
     }
     return false;

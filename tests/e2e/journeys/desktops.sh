@@ -186,18 +186,34 @@ journeys+=(clock_stays_when_the_main_window_is_minimised message_box_over_a_topm
   places_under_a_panel_come_out first_clock_on_the_primary_monitor
   maximise_leaves_the_main_window_as_it_is)
 
-# At a high scale (a 4K screen at 150 %) the clock's stored size comes back
-# as it was stored, start after start: no pixel lost to rounding each time.
+# At a high scale (a 4K screen at 150 %) every window opens at its own size
+# (fluxbox made the clock 65534 pixels square, and the program hung drawing
+# it), and the clock's stored size comes back as it was stored, start after
+# start: no pixel lost to rounding each time.
 clock_size_kept_at_a_high_scale() {
   E2E_SCREEN=3840x2160 start_desktop "scale-$wm"
   export QT_SCALE_FACTOR=1.5
   clock_height=510 write_clock_ini 3000 3000
-  local run main size
+  local run main floating box size
   for run in 1 2; do
     start_kirimo
     main=$(main_window)
-    floating_window >/dev/null
+    floating=$(floating_window)
     sleep 1
+    read -r _ _ w h < <(geometry "$floating")
+    [ "$w" -le 301 ] && [ "$h" -le 51 ] || { shot clock-size; fail "the clock opened at ${w}x$h"; }
+    if [ "$run" = 1 ]; then
+      # Qt tells the accessibility bus places in its own unscaled pixels.
+      read -r x y < <(ax center "push button" "クリップボードクリアー" Kirimo)
+      xdotool mousemove $((x * 3 / 2)) $((y * 3 / 2)) click 1
+      expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
+      box=$(kirimo_windows | awk -v main="$main" -v f="$floating" '$1 != main && $1 != f { print $1; exit }')
+      read -r _ _ w h < <(geometry "$box")
+      [ "$w" -lt 1000 ] && [ "$h" -lt 500 ] || { shot box-size; fail "the message box opened at ${w}x$h"; }
+      shot box
+      xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+      xdotool key Escape
+    fi
     wmctrl -ic "$main"
     wait_exit || fail "exit status $?"
     size=$(ini | tr -d '\r' | sed -n '/^\[frmWindow\]/,/^\[/p' | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')

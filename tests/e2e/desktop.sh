@@ -350,15 +350,33 @@ geometry() {
 # on_top ID: whether the window manager keeps the window above the others.
 on_top() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 
-# stacked_above A B: whether window A lies above window B.
+# frame_of ID: the root's child that holds the client window ID (the
+# window manager's frame, or the window itself).
+frame_of() {
+  local id=$(($1)) parent root
+  root=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+  for _ in $(seq 8); do
+    parent=$(xwininfo -id "$id" -children 2>/dev/null | awk '/Parent window id:/ { print $4 }')
+    [ -n "$parent" ] || return 1
+    [ $((parent)) -eq "$root" ] && { echo "$id"; return 0; }
+    id=$((parent))
+  done
+  return 1
+}
+
+# stacked_above A B: whether window A lies above window B, as the X server
+# stacks their frames. (_NET_CLIENT_LIST_STACKING is not that everywhere:
+# fluxbox fills it in the order the windows were made.)
 stacked_above() {
-  local a=$(($1)) b=$(($2)) id i=0 pa=0 pb=0
-  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*#//; s/,/ /g'); do
+  local a b id i=0 pa=0 pb=0
+  a=$(frame_of "$1") && b=$(frame_of "$2") || return 1
+  # xwininfo lists the root's children from the top down.
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
     i=$((i + 1))
     [ $((id)) -eq "$a" ] && pa=$i
     [ $((id)) -eq "$b" ] && pb=$i
   done
-  [ "$pa" -gt 0 ] && [ "$pb" -gt 0 ] && [ "$pa" -gt "$pb" ]
+  [ "$pa" -gt 0 ] && [ "$pb" -gt 0 ] && [ "$pa" -lt "$pb" ]
 }
 
 # wait_label PATTERN: the floating window's text comes to match the

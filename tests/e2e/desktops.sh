@@ -20,7 +20,8 @@ for wm in "$@"; do
   journeys=()
   for name in "${window_journeys[@]}"; do
     # fluxbox raises the main window it focuses at a start over a clock
-    # opened before it, and refuses the program's raise: not solved yet.
+    # opened before it, and grants a program's raise only to the focused
+    # window and its transients: not solved yet.
     [ "$wm/$name" = fluxbox/clock_over_the_main_window_at_every_start ] || journeys+=("$name")
   done
   E2E_WM=$wm bash "$here/journeys.sh" "${journeys[@]}" || status=1

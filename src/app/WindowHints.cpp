@@ -53,26 +53,36 @@ xcb_connection_t* Connection() {
 constexpr std::uint32_t kWmHintsLength = 9;
 constexpr std::uint32_t kWindowGroupHint = 1u << 6;
 
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  return screen ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A window's property of the given type, up to `longs` 32-bit units; empty
+// when it is missing or of another type.
+QByteArray ReadProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                        xcb_atom_t type, std::uint32_t longs = 64) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, name, type, 0, longs), nullptr);
+  QByteArray value;
+  if (reply && reply->type == type)
+    value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                       xcb_get_property_value_length(reply));
+  std::free(reply);
+  return value;
+}
+
 // The running window manager's name (_NET_WM_NAME of its check window).
 QByteArray WindowManagerName(xcb_connection_t* connection) {
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (!screen) return {};
-  auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr);
-    QByteArray value;
-    if (reply && reply->type == type)
-      value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                         xcb_get_property_value_length(reply));
-    std::free(reply);
-    return value;
-  };
+  const xcb_window_t root = RootWindow(connection);
+  if (root == XCB_WINDOW_NONE) return {};
   const QByteArray check =
-      property(screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+      ReadProperty(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
   if (check.size() < 4) return {};
   xcb_window_t wm = 0;
   std::memcpy(&wm, check.constData(), sizeof wm);
-  return property(wm, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+  return ReadProperty(connection, wm, Atom(connection, "_NET_WM_NAME"),
+                      Atom(connection, "UTF8_STRING"));
 }
 
 // The floating window, before it is mapped: a window without owner, with
@@ -153,9 +163,9 @@ class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
     remove.data.data32[0] = 0;  // _NET_WM_STATE_REMOVE
     remove.data.data32[1] = attention_;
     remove.data.data32[3] = 1;  // from an ordinary program
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    if (!screen) return false;
-    xcb_send_event(connection_, 0, screen->root,
+    const xcb_window_t root = RootWindow(connection_);
+    if (root == XCB_WINDOW_NONE) return false;
+    xcb_send_event(connection_, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&remove));
     xcb_flush(connection_);
@@ -171,16 +181,13 @@ class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   bool AsksForAttention(xcb_window_t id) const {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, id, state_, XCB_ATOM_ATOM, 0, 32), nullptr);
-    bool asks = false;
-    if (reply && reply->format == 32) {
-      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-      const int count = xcb_get_property_value_length(reply) / 4;
-      for (int i = 0; i < count && !asks; ++i) asks = atoms[i] == attention_;
+    const QByteArray states = ReadProperty(connection_, id, state_, XCB_ATOM_ATOM, 32);
+    for (qsizetype at = 0; at + 4 <= states.size(); at += 4) {
+      xcb_atom_t atom = 0;
+      std::memcpy(&atom, states.constData() + at, sizeof atom);
+      if (atom == attention_) return true;
     }
-    std::free(reply);
-    return asks;
+    return false;
   }
 
   xcb_connection_t* connection_;

@@ -367,15 +367,24 @@ frame_of() {
 # stacked_above A B: whether window A lies above window B, as the X server
 # stacks their frames. (_NET_CLIENT_LIST_STACKING is not that everywhere:
 # fluxbox fills it in the order the windows were made.)
-stacked_above() {
+# stack_places A B: where the frames of windows A and B stand among the
+# root's children, counted from the top ("0" for one not found).
+stack_places() {
   local a b id i=0 pa=0 pb=0
-  a=$(frame_of "$1") && b=$(frame_of "$2") || return 1
+  a=$(frame_of "$1") || a=-1
+  b=$(frame_of "$2") || b=-1
   # xwininfo lists the root's children from the top down.
   for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
     i=$((i + 1))
     [ $((id)) -eq "$a" ] && pa=$i
     [ $((id)) -eq "$b" ] && pb=$i
   done
+  echo "$pa $pb"
+}
+
+stacked_above() {
+  local pa pb
+  read -r pa pb < <(stack_places "$1" "$2")
   [ "$pa" -gt 0 ] && [ "$pb" -gt 0 ] && [ "$pa" -lt "$pb" ]
 }
 

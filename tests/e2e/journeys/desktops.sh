@@ -81,7 +81,7 @@ message_box_over_a_topmost_main_window() {
   sleep 0.5
   shot box
   stacked_above "$box" "$main" ||
-    fail "the message box opened under the main window: $(xprop -root _NET_CLIENT_LIST_STACKING); main: $(xprop -id "$main" _NET_WM_STATE)"
+    fail "the message box opened under the main window (places from the top: $(stack_places "$box" "$main")); main: $(xprop -id "$main" _NET_WM_STATE)"
   # Answered from the keyboard: icewm moves a box by a few pixels after Qt
   # has placed it, and the accessibility bus is told the old place.
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true

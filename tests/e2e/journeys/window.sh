@@ -261,7 +261,7 @@ clock_over_the_main_window_at_every_start() {
   floating=$(floating_window)
   sleep 1
   stacked_above "$floating" "$main" ||
-    fail "the clock $floating opened under the main window $main: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+    fail "the clock $floating opened under the main window $main (places from the top: $(stack_places "$floating" "$main"))"
   ax center "push button" "日付/時計非表示" Kirimo >/dev/null || fail "the clock button does not say the clock is shown"
   # Opened with the program, neither window asks for the user's attention
   # (a blinking task-list entry) as a window kept from the focus would.
@@ -349,7 +349,7 @@ timer_raised_clock_stays_under_a_message_box() {
     floating=$(floating_window)
     sleep 0.5
     stacked_above "$box" "$floating" ||
-      fail "the returning clock (closed: $closed) came over the message box: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+      fail "the returning clock (closed: $closed) came over the message box (places from the top: $(stack_places "$floating" "$box"))"
     shot "box-over-returned-clock-closed-$closed"
     answer "キャンセル"
   done

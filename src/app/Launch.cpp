@@ -16,6 +16,7 @@
 #include "base/Tray.h"
 #include "base/Version.h"
 #include "window/FloatingWindow.h"
+#include "window/FrmWindow.h"
 #include "window/Placement.h"
 #include "window/Topmost.h"
 
@@ -86,7 +87,8 @@ void KeepFramePlaced(AppContext& ctx, QWidget* window, QPoint placed) {
 // The desktop raises the main window when it first activates it, which may
 // come after start-up has put a floating window opened at start-up over
 // it: the floating window comes up again then (once: later activations are
-// the user's clicks).
+// the user's clicks), and again if the desktop raises the focused main
+// window a moment later on its own (fluxbox).
 class RaiseFloatingOnFirstActivation : public QObject {
  public:
   explicit RaiseFloatingOnFirstActivation(AppContext& ctx, QWidget* main)
@@ -99,6 +101,9 @@ class RaiseFloatingOnFirstActivation : public QObject {
     if (event->type() == QEvent::WindowActivate) {
       watched->removeEventFilter(this);
       RaiseFloatingWindow(ctx_);
+      AppContext& ctx = ctx_;
+      WatchLateRaise(static_cast<QWidget*>(watched), FindFloatingWindow(ctx),
+                     [&ctx] { RaiseFloatingWindow(ctx); });
       deleteLater();
     }
     return false;

@@ -358,7 +358,7 @@ void QtWindowStacking::BringToForeground(QWidget* window) {
 
 void QtWindowStacking::Raise(QWidget* window) {
   if (!window->isVisible()) return;
-  window->raise();
+  RaiseWindow(window);
   // No window of ours comes over a box that waits for an answer (a timer
   // can open or raise one meanwhile): it would hide the buttons, and the
   // box keeps the mouse from moving it away.

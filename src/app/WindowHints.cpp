@@ -5,12 +5,16 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #if KIRIMO_HAVE_XCB
 #include <xcb/xcb.h>
@@ -194,6 +198,193 @@ class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t state_;
   xcb_atom_t attention_;
 };
+
+// fluxbox grants a program's raise only to the focused window and to the
+// windows transient for it; a clock raised while the main window has the
+// focus stays where it is. For the moment of the raise the window is made
+// transient for our focused window, and its own hint is put back once the
+// window manager has answered the raise (it confirms every configure
+// request with a synthetic ConfigureNotify) -- not before, because it reads
+// the hint only when it comes to the property's change. Transient for good,
+// the clock would be minimised with the main window.
+class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
+ public:
+  TransientForTheRaise(QWidget* window, xcb_connection_t* connection, QByteArray own)
+      : QObject(window),
+        connection_(connection),
+        id_(static_cast<xcb_window_t>(window->winId())),
+        own_(std::move(own)) {
+    setObjectName(QLatin1String(kName));
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    // A window manager that never answers still gets the hint back.
+    QTimer::singleShot(kLongestWaitMs, this, [this] { PutBack(); });
+  }
+  ~TransientForTheRaise() override { PutBack(); }
+
+  static constexpr const char* kName = "kirimo-transient-for-the-raise";
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    // Sent (the high bit), not the server's own notice of a change.
+    if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80)) return false;
+    if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != id_) return false;
+    PutBack();
+    return false;
+  }
+
+ private:
+  static constexpr int kLongestWaitMs = 1000;
+
+  void PutBack() {
+    if (done_) return;
+    done_ = true;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (own_.size() >= 4)
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
+                          XCB_ATOM_WINDOW, 32, 1, own_.constData());
+    else
+      xcb_delete_property(connection_, id_, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(connection_);
+    deleteLater();
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t id_;
+  QByteArray own_;
+  bool done_ = false;
+};
+
+bool StaysOnTop(const QWidget* widget) {
+  const QWindow* handle = widget->windowHandle();
+  return handle ? handle->flags().testFlag(Qt::WindowStaysOnTopHint)
+                : widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Whether the raise of this window goes through our focused window: on
+// fluxbox, for a window of no owner of its own (a dialog's owner already
+// counts), in the same band as the focused window (fluxbox would move a
+// transient into its owner's band, and it stays there afterwards).
+QWidget* FocusedWindowForTheRaise(QWidget* window, xcb_connection_t* connection) {
+  QWidget* focused = QApplication::activeWindow();
+  if (!focused || focused == window || !focused->isVisible() || !focused->internalWinId())
+    return nullptr;
+  if (window->windowHandle()->transientParent()) return nullptr;
+  if (StaysOnTop(focused) != StaysOnTop(window)) return nullptr;
+  return WindowManagerName(connection) == "Fluxbox" ? focused : nullptr;
+}
+
+// The window manager's frame of a client window: the root's child that holds
+// it (the window itself where nothing reparents it).
+xcb_window_t FrameOf(xcb_connection_t* connection, xcb_window_t window) {
+  for (int depth = 0; depth < 8 && window != XCB_WINDOW_NONE; ++depth) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    if (!tree) return XCB_WINDOW_NONE;
+    const bool top = tree->parent == tree->root;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (top) return window;
+    window = parent;
+  }
+  return XCB_WINDOW_NONE;
+}
+
+// Whether frame `upper` stands above frame `lower` among the root's
+// children (which the server lists from the bottom up).
+bool StandsAbove(xcb_connection_t* connection, xcb_window_t upper, xcb_window_t lower) {
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+      connection, xcb_query_tree(connection, RootWindow(connection)), nullptr);
+  if (!tree) return false;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  int upperAt = -1;
+  int lowerAt = -1;
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    if (children[i] == upper) upperAt = i;
+    if (children[i] == lower) lowerAt = i;
+  }
+  std::free(tree);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+// Watches the main window's frame for the first seconds after start-up has
+// put the clock over it; see WatchLateRaise.
+class LateRaiseWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  LateRaiseWatch(QWidget* main, QWidget* floating, std::function<void()> raise,
+                 xcb_connection_t* connection)
+      : QObject(main),
+        connection_(connection),
+        main_(main),
+        floating_(floating),
+        raise_(std::move(raise)),
+        frame_(FrameOf(connection, static_cast<xcb_window_t>(main->winId()))) {
+    // Qt listens on its own windows, not on the frames around them.
+    if (frame_ != XCB_WINDOW_NONE && frame_ != main->winId()) {
+      const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+      xcb_change_window_attributes(connection_, frame_, XCB_CW_EVENT_MASK, &mask);
+      listening_ = true;
+      xcb_flush(connection_);
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    qApp->installEventFilter(this);
+    QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
+  }
+
+  ~LateRaiseWatch() override {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (listening_) {
+      // The frame may be gone by now: the error is taken here, not printed.
+      const std::uint32_t none = 0;
+      std::free(xcb_request_check(connection_, xcb_change_window_attributes_checked(
+                                                   connection_, frame_, XCB_CW_EVENT_MASK, &none)));
+    }
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || frame_ == XCB_WINDOW_NONE) return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY ||
+        reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != frame_)
+      return false;
+    QWidget* floating = floating_.data();
+    if (!floating || !floating->isVisible() || !main_ || !main_->isVisible() ||
+        StaysOnTop(floating) != StaysOnTop(main_))
+      return false;
+    const xcb_window_t clock = FrameOf(connection_, static_cast<xcb_window_t>(floating->winId()));
+    if (clock != XCB_WINDOW_NONE && StandsAbove(connection_, frame_, clock) &&
+        ++raises_ <= kMostRaises)
+      raise_();
+    return false;
+  }
+
+ protected:
+  // The user's own first click or key decides the order from then on.
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::KeyPress:
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kWatchMs = 3000;
+  static constexpr int kMostRaises = 3;
+
+  xcb_connection_t* connection_;
+  QPointer<QWidget> main_;
+  QPointer<QWidget> floating_;
+  std::function<void()> raise_;
+  xcb_window_t frame_;
+  bool listening_ = false;
+  int raises_ = 0;
+};
 #endif
 
 class FixedWindowWatch : public QObject {
@@ -251,6 +442,42 @@ void ApplyFixedWindowHints(QWidget* window) {
   xcb_flush(connection);
 #else
   (void)window;
+#endif
+}
+
+void RaiseWindow(QWidget* window) {
+#if KIRIMO_HAVE_XCB
+  xcb_connection_t* connection = Connection();
+  QWidget* focused = connection && window->windowHandle() && window->internalWinId()
+                         ? FocusedWindowForTheRaise(window, connection)
+                         : nullptr;
+  if (focused) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // A raise already waiting for its answer keeps the hint it saved.
+    if (!window->findChild<TransientForTheRaise*>(QLatin1String(TransientForTheRaise::kName),
+                                                  Qt::FindDirectChildrenOnly))
+      new TransientForTheRaise(window, connection,
+                               ReadProperty(connection, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                                            XCB_ATOM_WINDOW, 1));
+    const auto owner = static_cast<xcb_window_t>(focused->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &owner);
+  }
+#endif
+  window->raise();
+#if KIRIMO_HAVE_XCB
+  if (xcb_connection_t* connection = Connection()) xcb_flush(connection);
+#endif
+}
+
+void WatchLateRaise(QWidget* main, QWidget* floating, std::function<void()> raise) {
+#if KIRIMO_HAVE_XCB
+  if (xcb_connection_t* connection = Connection(); connection && main && floating)
+    new LateRaiseWatch(main, floating, std::move(raise), connection);
+#else
+  (void)main;
+  (void)floating;
+  (void)raise;
 #endif
 }
 

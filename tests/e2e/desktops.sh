@@ -17,13 +17,6 @@ window_journeys=(clock_stays_when_the_main_window_is_minimised message_box_over_
 status=0
 for wm in "$@"; do
   echo "== $wm"
-  journeys=()
-  for name in "${window_journeys[@]}"; do
-    # fluxbox raises the main window it focuses at a start over a clock
-    # opened before it, and grants a program's raise only to the focused
-    # window and its transients: not solved yet.
-    [ "$wm/$name" = fluxbox/clock_over_the_main_window_at_every_start ] || journeys+=("$name")
-  done
-  E2E_WM=$wm bash "$here/journeys.sh" "${journeys[@]}" || status=1
+  E2E_WM=$wm bash "$here/journeys.sh" "${window_journeys[@]}" || status=1
 done
 exit "$status"

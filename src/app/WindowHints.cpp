@@ -199,81 +199,6 @@ class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t attention_;
 };
 
-// fluxbox grants a program's raise only to the focused window and to the
-// windows transient for it; a clock raised while the main window has the
-// focus stays where it is. For the moment of the raise the window is made
-// transient for our focused window, and its own hint is put back once the
-// window manager has answered the raise (it confirms every configure
-// request with a synthetic ConfigureNotify) -- not before, because it reads
-// the hint only when it comes to the property's change. Transient for good,
-// the clock would be minimised with the main window.
-class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
- public:
-  TransientForTheRaise(QWidget* window, xcb_connection_t* connection, QByteArray own)
-      : QObject(window),
-        connection_(connection),
-        id_(static_cast<xcb_window_t>(window->winId())),
-        own_(std::move(own)) {
-    setObjectName(QLatin1String(kName));
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    // A window manager that never answers still gets the hint back.
-    QTimer::singleShot(kLongestWaitMs, this, [this] { PutBack(); });
-  }
-  ~TransientForTheRaise() override { PutBack(); }
-
-  static constexpr const char* kName = "kirimo-transient-for-the-raise";
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    // Sent (the high bit), not the server's own notice of a change.
-    if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80)) return false;
-    if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != id_) return false;
-    PutBack();
-    return false;
-  }
-
- private:
-  static constexpr int kLongestWaitMs = 1000;
-
-  void PutBack() {
-    if (done_) return;
-    done_ = true;
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-    if (own_.size() >= 4)
-      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
-                          XCB_ATOM_WINDOW, 32, 1, own_.constData());
-    else
-      xcb_delete_property(connection_, id_, XCB_ATOM_WM_TRANSIENT_FOR);
-    xcb_flush(connection_);
-    deleteLater();
-  }
-
-  xcb_connection_t* connection_;
-  xcb_window_t id_;
-  QByteArray own_;
-  bool done_ = false;
-};
-
-bool StaysOnTop(const QWidget* widget) {
-  const QWindow* handle = widget->windowHandle();
-  return handle ? handle->flags().testFlag(Qt::WindowStaysOnTopHint)
-                : widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-// Whether the raise of this window goes through our focused window: on
-// fluxbox, for a window of no owner of its own (a dialog's owner already
-// counts), in the same band as the focused window (fluxbox would move a
-// transient into its owner's band, and it stays there afterwards).
-QWidget* FocusedWindowForTheRaise(QWidget* window, xcb_connection_t* connection) {
-  QWidget* focused = QApplication::activeWindow();
-  if (!focused || focused == window || !focused->isVisible() || !focused->internalWinId())
-    return nullptr;
-  if (window->windowHandle()->transientParent()) return nullptr;
-  if (StaysOnTop(focused) != StaysOnTop(window)) return nullptr;
-  return WindowManagerName(connection) == "Fluxbox" ? focused : nullptr;
-}
-
 // The window manager's frame of a client window: the root's child that holds
 // it (the window itself where nothing reparents it).
 xcb_window_t FrameOf(xcb_connection_t* connection, xcb_window_t window) {
@@ -305,6 +230,88 @@ bool StandsAbove(xcb_connection_t* connection, xcb_window_t upper, xcb_window_t 
   }
   std::free(tree);
   return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+// fluxbox grants a program's raise only to the focused window and to the
+// windows transient for it; a clock raised while the main window has the
+// focus stays where it is. For the moment of the raise the window is made
+// transient for our focused window, and its own hint is put back once the
+// window manager has answered the raise (it confirms every configure
+// request with a synthetic ConfigureNotify) and the window stands over its
+// owner -- not before, because it reads the hint only when it comes to the
+// property's change, and the answer to an earlier request can come first.
+// Transient for good, the clock would be minimised with the main window.
+class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
+ public:
+  TransientForTheRaise(QWidget* window, xcb_connection_t* connection, QByteArray own)
+      : QObject(window),
+        connection_(connection),
+        id_(static_cast<xcb_window_t>(window->winId())),
+        own_(std::move(own)) {
+    setObjectName(QLatin1String(kName));
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    // A window manager that never answers still gets the hint back.
+    QTimer::singleShot(kLongestWaitMs, this, [this] { PutBack(); });
+  }
+  ~TransientForTheRaise() override { PutBack(); }
+
+  static constexpr const char* kName = "kirimo-transient-for-the-raise";
+
+  // The window it is transient for until then (the latest raise's).
+  void SetOwner(xcb_window_t owner) { owner_ = owner; }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    // Sent (the high bit), not the server's own notice of a change.
+    if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80)) return false;
+    if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != id_) return false;
+    if (StandsAbove(connection_, FrameOf(connection_, id_), FrameOf(connection_, owner_)))
+      PutBack();
+    return false;
+  }
+
+ private:
+  static constexpr int kLongestWaitMs = 2000;
+
+  void PutBack() {
+    if (done_) return;
+    done_ = true;
+    setObjectName(QString());  // a raise from now on saves the hint anew
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (own_.size() >= 4)
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
+                          XCB_ATOM_WINDOW, 32, 1, own_.constData());
+    else
+      xcb_delete_property(connection_, id_, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(connection_);
+    deleteLater();
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t id_;
+  xcb_window_t owner_ = XCB_WINDOW_NONE;
+  QByteArray own_;
+  bool done_ = false;
+};
+
+bool StaysOnTop(const QWidget* widget) {
+  const QWindow* handle = widget->windowHandle();
+  return handle ? handle->flags().testFlag(Qt::WindowStaysOnTopHint)
+                : widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Whether the raise of this window goes through our focused window: on
+// fluxbox, for a window of no owner of its own (a dialog's owner already
+// counts), in the same band as the focused window (fluxbox would move a
+// transient into its owner's band, and it stays there afterwards).
+QWidget* FocusedWindowForTheRaise(QWidget* window, xcb_connection_t* connection) {
+  QWidget* focused = QApplication::activeWindow();
+  if (!focused || focused == window || !focused->isVisible() || !focused->internalWinId())
+    return nullptr;
+  if (window->windowHandle()->transientParent()) return nullptr;
+  if (StaysOnTop(focused) != StaysOnTop(window)) return nullptr;
+  return WindowManagerName(connection) == "Fluxbox" ? focused : nullptr;
 }
 
 // Watches the main window's frame for the first seconds after start-up has
@@ -454,12 +461,14 @@ void RaiseWindow(QWidget* window) {
   if (focused) {
     const auto id = static_cast<xcb_window_t>(window->winId());
     // A raise already waiting for its answer keeps the hint it saved.
-    if (!window->findChild<TransientForTheRaise*>(QLatin1String(TransientForTheRaise::kName),
-                                                  Qt::FindDirectChildrenOnly))
-      new TransientForTheRaise(window, connection,
-                               ReadProperty(connection, id, XCB_ATOM_WM_TRANSIENT_FOR,
-                                            XCB_ATOM_WINDOW, 1));
+    auto* pending = window->findChild<TransientForTheRaise*>(
+        QLatin1String(TransientForTheRaise::kName), Qt::FindDirectChildrenOnly);
+    if (!pending)
+      pending = new TransientForTheRaise(
+          window, connection,
+          ReadProperty(connection, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1));
     const auto owner = static_cast<xcb_window_t>(focused->winId());
+    pending->SetOwner(owner);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                         XCB_ATOM_WINDOW, 32, 1, &owner);
   }

@@ -101,9 +101,8 @@ class RaiseFloatingOnFirstActivation : public QObject {
     if (event->type() == QEvent::WindowActivate) {
       watched->removeEventFilter(this);
       RaiseFloatingWindow(ctx_);
-      AppContext& ctx = ctx_;
-      WatchLateRaise(static_cast<QWidget*>(watched), FindFloatingWindow(ctx),
-                     [&ctx] { RaiseFloatingWindow(ctx); });
+      WatchLateRaise(static_cast<QWidget*>(watched), FindFloatingWindow(ctx_),
+                     [&ctx = ctx_] { RaiseFloatingWindow(ctx); });
       deleteLater();
     }
     return false;

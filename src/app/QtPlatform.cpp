@@ -345,11 +345,7 @@ void QtWindowStacking::SetTopmost(QWidget* window, bool on) {
   Raise(window);
 }
 
-bool QtWindowStacking::IsTopmost(const QWidget* window) const {
-  if (const QWindow* handle = window->windowHandle())
-    return handle->flags().testFlag(Qt::WindowStaysOnTopHint);
-  return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
+bool QtWindowStacking::IsTopmost(const QWidget* window) const { return StaysOnTop(window); }
 
 void QtWindowStacking::BringToForeground(QWidget* window) {
   window->raise();

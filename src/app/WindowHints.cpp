@@ -6,8 +6,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <array>
 #include <cstdint>
@@ -136,29 +136,44 @@ void GiveBaseSize(QWidget* widget) {
   if (window && !window->baseSize().isValid() && Connection()) window->setBaseSize(QSize(0, 0));
 }
 
+// A watch on the X events Qt reads on its own connection, for as long as it
+// lives (Qt takes a native filter out as it is destroyed). Qt reads every
+// event as well.
+class XEventWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit XEventWatch(QObject* parent) : QObject(parent) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) final {
+    if (type == "xcb_generic_event_t") Seen(static_cast<xcb_generic_event_t*>(message));
+    return false;
+  }
+
+ protected:
+  virtual void Seen(xcb_generic_event_t* event) = 0;
+};
+
 // The clock is opened beside the main window, which keeps the focus; some
 // window managers (icewm) then flag it as asking for the user's attention,
 // which a task list or pager shows as a blinking entry. The clock never has
 // anything to ask: whenever its state gains the flag, the window manager is
 // asked to take it off again.
-class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
+class AttentionWatch : public XEventWatch {
  public:
   AttentionWatch(QObject* parent, xcb_connection_t* connection)
-      : QObject(parent),
+      : XEventWatch(parent),
         connection_(connection),
         state_(Atom(connection, "_NET_WM_STATE")),
-        attention_(Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
+        attention_(Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")) {}
 
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+ protected:
+  void Seen(xcb_generic_event_t* event) override {
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
     auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
     if (notify->atom != state_ || notify->state != XCB_PROPERTY_NEW_VALUE ||
         !IsClock(notify->window) || !AsksForAttention(notify->window))
-      return false;
+      return;
     xcb_client_message_event_t remove{};
     remove.response_type = XCB_CLIENT_MESSAGE;
     remove.format = 32;
@@ -168,13 +183,11 @@ class AttentionWatch : public QObject, public QAbstractNativeEventFilter {
     remove.data.data32[1] = attention_;
     remove.data.data32[3] = 1;  // from an ordinary program
     const xcb_window_t root = RootWindow(connection_);
-    if (root == XCB_WINDOW_NONE) return false;
+    if (root == XCB_WINDOW_NONE) return;
     xcb_send_event(connection_, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&remove));
     xcb_flush(connection_);
-    // Qt reads the new state as well.
-    return false;
   }
 
  private:
@@ -241,15 +254,14 @@ bool StandsAbove(xcb_connection_t* connection, xcb_window_t upper, xcb_window_t 
 // owner -- not before, because it reads the hint only when it comes to the
 // property's change, and the answer to an earlier request can come first.
 // Transient for good, the clock would be minimised with the main window.
-class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
+class TransientForTheRaise : public XEventWatch {
  public:
   TransientForTheRaise(QWidget* window, xcb_connection_t* connection, QByteArray own)
-      : QObject(window),
+      : XEventWatch(window),
         connection_(connection),
         id_(static_cast<xcb_window_t>(window->winId())),
         own_(std::move(own)) {
     setObjectName(QLatin1String(kName));
-    QCoreApplication::instance()->installNativeEventFilter(this);
     // A window manager that never answers still gets the hint back.
     QTimer::singleShot(kLongestWaitMs, this, [this] { PutBack(); });
   }
@@ -260,15 +272,14 @@ class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
   // The window it is transient for until then (the latest raise's).
   void SetOwner(xcb_window_t owner) { owner_ = owner; }
 
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
+ protected:
+  void Seen(xcb_generic_event_t* event) override {
     // Sent (the high bit), not the server's own notice of a change.
-    if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80)) return false;
-    if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != id_) return false;
+    if (done_ || event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80) ||
+        reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != id_)
+      return;
     if (StandsAbove(connection_, FrameOf(connection_, id_), FrameOf(connection_, owner_)))
       PutBack();
-    return false;
   }
 
  private:
@@ -278,7 +289,6 @@ class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
     if (done_) return;
     done_ = true;
     setObjectName(QString());  // a raise from now on saves the hint anew
-    QCoreApplication::instance()->removeNativeEventFilter(this);
     if (own_.size() >= 4)
       xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
                           XCB_ATOM_WINDOW, 32, 1, own_.constData());
@@ -295,12 +305,6 @@ class TransientForTheRaise : public QObject, public QAbstractNativeEventFilter {
   bool done_ = false;
 };
 
-bool StaysOnTop(const QWidget* widget) {
-  const QWindow* handle = widget->windowHandle();
-  return handle ? handle->flags().testFlag(Qt::WindowStaysOnTopHint)
-                : widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 // Whether the raise of this window goes through our focused window: on
 // fluxbox, for a window of no owner of its own (a dialog's owner already
 // counts), in the same band as the focused window (fluxbox would move a
@@ -316,11 +320,11 @@ QWidget* FocusedWindowForTheRaise(QWidget* window, xcb_connection_t* connection)
 
 // Watches the main window's frame for the first seconds after start-up has
 // put the clock over it; see WatchLateRaise.
-class LateRaiseWatch : public QObject, public QAbstractNativeEventFilter {
+class LateRaiseWatch : public XEventWatch {
  public:
   LateRaiseWatch(QWidget* main, QWidget* floating, std::function<void()> raise,
                  xcb_connection_t* connection)
-      : QObject(main),
+      : XEventWatch(main),
         connection_(connection),
         main_(main),
         floating_(floating),
@@ -333,13 +337,11 @@ class LateRaiseWatch : public QObject, public QAbstractNativeEventFilter {
       listening_ = true;
       xcb_flush(connection_);
     }
-    QCoreApplication::instance()->installNativeEventFilter(this);
     qApp->installEventFilter(this);
     QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
   }
 
   ~LateRaiseWatch() override {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
     if (listening_) {
       // The frame may be gone by now: the error is taken here, not printed.
       const std::uint32_t none = 0;
@@ -348,24 +350,21 @@ class LateRaiseWatch : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t" || frame_ == XCB_WINDOW_NONE) return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY ||
+ protected:
+  void Seen(xcb_generic_event_t* event) override {
+    if (frame_ == XCB_WINDOW_NONE || (event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY ||
         reinterpret_cast<xcb_configure_notify_event_t*>(event)->window != frame_)
-      return false;
+      return;
     QWidget* floating = floating_.data();
     if (!floating || !floating->isVisible() || !main_ || !main_->isVisible() ||
         StaysOnTop(floating) != StaysOnTop(main_))
-      return false;
+      return;
     const xcb_window_t clock = FrameOf(connection_, static_cast<xcb_window_t>(floating->winId()));
     if (clock != XCB_WINDOW_NONE && StandsAbove(connection_, frame_, clock) &&
         ++raises_ <= kMostRaises)
       raise_();
-    return false;
   }
 
- protected:
   // The user's own first click or key decides the order from then on.
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
@@ -452,6 +451,12 @@ void ApplyFixedWindowHints(QWidget* window) {
 #endif
 }
 
+bool StaysOnTop(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->flags().testFlag(Qt::WindowStaysOnTopHint)
+                : window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 void RaiseWindow(QWidget* window) {
 #if KIRIMO_HAVE_XCB
   xcb_connection_t* connection = Connection();
@@ -471,12 +476,12 @@ void RaiseWindow(QWidget* window) {
     pending->SetOwner(owner);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                         XCB_ATOM_WINDOW, 32, 1, &owner);
+    window->raise();
+    xcb_flush(connection);
+    return;
   }
 #endif
   window->raise();
-#if KIRIMO_HAVE_XCB
-  if (xcb_connection_t* connection = Connection()) xcb_flush(connection);
-#endif
 }
 
 void WatchLateRaise(QWidget* main, QWidget* floating, std::function<void()> raise) {

@@ -29,6 +29,10 @@ bool IsFloatingWindow(const QWidget* window);
 // follows every such change (an always-on-top switch).
 void ApplyFixedWindowHints(QWidget* window);
 
+// Whether the window is kept above all others (always on top), as its
+// native window has it once shown, or as it will be shown.
+bool StaysOnTop(const QWidget* window);
+
 // Puts the window above the others of its band, as QWidget::raise does,
 // also where the window manager grants a raise only to the focused window
 // and its transients (fluxbox) and one of our other windows has the focus.

@@ -364,9 +364,6 @@ frame_of() {
   return 1
 }
 
-# stacked_above A B: whether window A lies above window B, as the X server
-# stacks their frames. (_NET_CLIENT_LIST_STACKING is not that everywhere:
-# fluxbox fills it in the order the windows were made.)
 # stack_places A B: where the frames of windows A and B stand among the
 # root's children, counted from the top ("0" for one not found).
 stack_places() {
@@ -382,6 +379,9 @@ stack_places() {
   echo "$pa $pb"
 }
 
+# stacked_above A B: whether window A lies above window B, as the X server
+# stacks their frames. (_NET_CLIENT_LIST_STACKING is not that everywhere:
+# fluxbox fills it in the order the windows were made.)
 stacked_above() {
   local pa pb
   read -r pa pb < <(stack_places "$1" "$2")
@@ -427,6 +427,16 @@ expect_message() {
     fail "no message box; expected '$text' [$*]"
   want=$(printf '%s\n' "$text" "$@")
   [ "$got" = "$want" ] || fail "expected the box '$text' [$*], saw: $(tr '\n' '|' <<<"$got")"
+}
+
+# message_box_window MAIN [FLOATING]: the X window of the message box on
+# screen (named "Kirimo" as the main window and the clock are, so told
+# apart from them by id).
+message_box_window() {
+  local box
+  box=$(kirimo_windows | awk -v main="$1" -v f="${2:-}" '$1 != main && $1 != f && $2 == "Kirimo" { print $1; exit }')
+  [ -n "$box" ] || fail "no message box window"
+  echo "$box"
 }
 
 # no_message: no message box of the copy is on screen.

@@ -76,8 +76,7 @@ message_box_over_a_topmost_main_window() {
   on_top "$main" || fail "the main window is not kept on top"
   click "push button" "クリップボードクリアー" Kirimo
   expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
-  box=$(kirimo_windows | awk -v main="$main" -v f="$floating" '$1 != main && $1 != f { print $1; exit }')
-  [ -n "$box" ] || fail "no message box window"
+  box=$(message_box_window "$main" "$floating")
   sleep 0.5
   shot box
   stacked_above "$box" "$main" ||
@@ -207,7 +206,7 @@ clock_size_kept_at_a_high_scale() {
       read -r x y < <(ax center "push button" "クリップボードクリアー" Kirimo)
       xdotool mousemove $((x * 3 / 2)) $((y * 3 / 2)) click 1
       expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
-      box=$(kirimo_windows | awk -v main="$main" -v f="$floating" '$1 != main && $1 != f { print $1; exit }')
+      box=$(message_box_window "$main" "$floating")
       read -r _ _ w h < <(geometry "$box")
       [ "$w" -lt 1000 ] && [ "$h" -lt 500 ] || { shot box-size; fail "the message box opened at ${w}x$h"; }
       shot box

@@ -79,8 +79,7 @@ first_start_centres_the_frame_and_offers_no_resizing() {
   click "push button" "クリップボードクリアー" Kirimo
   expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
   local box
-  box=$(kirimo_windows | awk -v main="$main" '$1 != main { print $1; exit }')
-  [ -n "$box" ] || fail "no message box window"
+  box=$(message_box_window "$main")
   expect_fixed_hints "$box" "the message box"
   shot box
   answer "キャンセル"

@@ -332,8 +332,7 @@ timer_raised_clock_stays_under_a_message_box() {
     fi
     click "push button" "クリップボードクリアー" Kirimo
     expect_message "クリップボードをクリアーしますか？" "はい(Y)" "いいえ(N)" "キャンセル"
-    box=$(kirimo_windows | awk -v main="$main" -v f="$floating" '$1 != main && $1 != f && $2 == "Kirimo" { print $1; exit }')
-    [ -n "$box" ] || fail "no message box window"
+    box=$(message_box_window "$main" "$floating")
     # The return comes while the box is up: the clock in the open window, or
     # the window opened again.
     if [ "$closed" = no ]; then

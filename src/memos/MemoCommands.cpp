@@ -56,11 +56,15 @@ QMimeData* SecretText(const QString& text) {
 // Puts the content on the clipboard as plain text, which every program can
 // paste. Qt gives no result for this, so the clipboard is read back: where
 // the desktop refused the text, it still holds what it held before.
+// The text replaces what is there in one step, never through an emptied
+// clipboard: on X11 an unowned clipboard is what xfce4-clipman and
+// parcellite wait for, and the item they put back (the memo recalled just
+// before) could win the race over this one. Windows empties the clipboard
+// itself as it takes the new data.
 void PutOnClipboard(const std::u16string& content) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) throw std::runtime_error("no clipboard");
   const QString text = QString::fromStdU16String(content);
-  clipboard->clear(QClipboard::Clipboard);
   clipboard->setMimeData(SecretText(text), QClipboard::Clipboard);
   if (clipboard->text(QClipboard::Clipboard) != text)
     throw std::runtime_error("clipboard refused the text");

@@ -89,4 +89,42 @@ history_parcellite_clear_holds() {
   clear_holds_against parcellite "$history_memo"
 }
 
-journeys+=(history_copyq_keeps_no_memo history_clipman_clear_holds history_parcellite_clear_holds)
+# recall_wins_against: a history that refills an unowned clipboard never
+# takes a recall's place. Two memos are recalled in turn, each while the
+# clipboard still holds the other, which the history has recorded and
+# would put back: the clipboard holds the memo just recalled, still after
+# the history has had time to answer, and no message box came. Handing the
+# clipboard over through an empty moment let the history's item win the
+# race: the user pasted the other memo, or the recall reported that the INI
+# file could not be read.
+recall_wins_against() {
+  start_kirimo
+  wait_window Kirimo >/dev/null
+  enter_memo "メモ１" "pin" "$history_memo"
+  enter_memo "メモ２" "code" "code-8765"
+  local round memo
+  for round in $(seq 6); do
+    for memo in "pin $history_memo" "code code-8765"; do
+      click "push button" "${memo%% *}" Kirimo
+      wait_clipboard "${memo#* }"
+      sleep 0.5
+      wait_clipboard "${memo#* }"
+      no_message
+    done
+  done
+  wmctrl -ic "$(wait_window Kirimo)"
+  wait_exit || fail "exit status $?"
+  stop_desktop
+}
+
+history_recall_wins() {
+  local history
+  for history in xfce4-clipman parcellite; do
+    start_desktop "recall-$history"
+    start_history "$history"
+    recall_wins_against
+  done
+}
+
+journeys+=(history_copyq_keeps_no_memo history_clipman_clear_holds history_parcellite_clear_holds
+  history_recall_wins)

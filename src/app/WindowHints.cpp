@@ -231,8 +231,8 @@ xcb_window_t FrameOf(xcb_connection_t* connection, xcb_window_t window) {
 // Whether frame `upper` stands above frame `lower` among the root's
 // children (which the server lists from the bottom up).
 bool StandsAbove(xcb_connection_t* connection, xcb_window_t upper, xcb_window_t lower) {
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-      connection, xcb_query_tree(connection, RootWindow(connection)), nullptr);
+  xcb_query_tree_reply_t* tree =
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, RootWindow(connection)), nullptr);
   if (!tree) return false;
   const xcb_window_t* children = xcb_query_tree_children(tree);
   int upperAt = -1;
@@ -261,13 +261,21 @@ class TransientForTheRaise : public XEventWatch {
         connection_(connection),
         id_(static_cast<xcb_window_t>(window->winId())),
         own_(std::move(own)) {
-    setObjectName(QLatin1String(kName));
     // A window manager that never answers still gets the hint back.
     QTimer::singleShot(kLongestWaitMs, this, [this] { PutBack(); });
   }
   ~TransientForTheRaise() override { PutBack(); }
 
-  static constexpr const char* kName = "kirimo-transient-for-the-raise";
+  // The window's raise still waiting for its answer, if any: it keeps the
+  // hint it saved. One that has put the hint back lingers until deleted.
+  // Told by dynamic_cast: without Q_OBJECT, findChildren's qobject_cast
+  // would take every child for one.
+  static TransientForTheRaise* PendingFor(const QWidget* window) {
+    for (QObject* child : window->children())
+      if (auto* watch = dynamic_cast<TransientForTheRaise*>(child); watch && !watch->done_)
+        return watch;
+    return nullptr;
+  }
 
   // The window it is transient for until then (the latest raise's).
   void SetOwner(xcb_window_t owner) { owner_ = owner; }
@@ -288,7 +296,6 @@ class TransientForTheRaise : public XEventWatch {
   void PutBack() {
     if (done_) return;
     done_ = true;
-    setObjectName(QString());  // a raise from now on saves the hint anew
     if (own_.size() >= 4)
       xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_TRANSIENT_FOR,
                           XCB_ATOM_WINDOW, 32, 1, own_.constData());
@@ -465,9 +472,7 @@ void RaiseWindow(QWidget* window) {
                          : nullptr;
   if (focused) {
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // A raise already waiting for its answer keeps the hint it saved.
-    auto* pending = window->findChild<TransientForTheRaise*>(
-        QLatin1String(TransientForTheRaise::kName), Qt::FindDirectChildrenOnly);
+    auto* pending = TransientForTheRaise::PendingFor(window);
     if (!pending)
       pending = new TransientForTheRaise(
           window, connection,

@@ -2,7 +2,7 @@
 # from Debian's archive: CopyQ keeps no recalled memo, while it keeps a plain
 # copy; xfce4-clipman and parcellite, which put their last item back on a
 # clipboard that nobody owns, leave "クリップボードクリアー" empty for as
-# long as the program runs.
+# long as the program runs, and never take the place of a memo recalled.
 
 readonly history_memo="pin-4321-secret"
 
@@ -98,9 +98,7 @@ history_parcellite_clear_holds() {
 # race: the user pasted the other memo, or the recall reported that the INI
 # file could not be read.
 recall_wins_against() {
-  start_kirimo
-  wait_window Kirimo >/dev/null
-  enter_memo "メモ１" "pin" "$history_memo"
+  recall_history_memo
   enter_memo "メモ２" "code" "code-8765"
   local round memo
   for round in $(seq 6); do
